@@ -1,0 +1,12 @@
+#include "app/run_arrays.h"
+
+namespace kavenor {
+
+RunArrays::RunArrays(std::int32_t atoms, std::int32_t isomers)
+    : matrix(atoms),
+      spectrum(extentOf(atoms)),
+      current(extentOf(isomers)),
+      other(extentOf(isomers)),
+      link(extentOf(isomers)) {}
+
+}  // namespace kavenor

@@ -1,0 +1,30 @@
+// A search structure over the other file's Fingerprints that finds the
+// same first partner as the plain scan in logarithmic time.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace kavenor {
+
+class PartnerIndex {
+ public:
+  // Indexes other[0 .. count - 1]; the values are copied.
+  PartnerIndex(const double* other, std::int32_t count);
+
+  // The smallest position j (from 1) whose Fingerprint agrees with
+  // `fingerprint` within the tolerance, or 0: exactly the plain scan's answer.
+  std::int32_t firstPartner(double fingerprint) const;
+
+ private:
+  std::int32_t smallestPosition(std::size_t begin, std::size_t end) const;
+
+  // Fingerprints that can agree with something (not NaN), ascending, with
+  // their 1-based positions.
+  std::vector<double> values_;
+  std::vector<std::int32_t> positions_;
+  // levels_[k][i]: smallest position among sorted entries i .. i + 2^k - 1.
+  std::vector<std::vector<std::int32_t>> levels_;
+};
+
+}  // namespace kavenor

@@ -1,0 +1,17 @@
+// The adjacency listing: each matrix as a grid of 0 and 1 digits.
+#pragma once
+
+#include <cstdint>
+
+#include "spectra/adjacency_matrix.h"
+#include "textio/record_sink.h"
+
+namespace kavenor {
+
+// Writes the 43-character header of `isomer`, then one row of `atoms`
+// digits per matrix row, each entry rounded to its nearest integer. The
+// isomer's records reach the sink together.
+void writeAdjacencyListing(RecordSink& listing, std::int32_t isomer,
+                           std::int32_t atoms, const AdjacencyMatrix& matrix);
+
+}  // namespace kavenor

@@ -1,0 +1,24 @@
+// The fingerprint file: one record of isomer number and Fingerprint per
+// isomer, in isomer order.
+#pragma once
+
+#include <cstdint>
+
+#include "textio/record_sink.h"
+#include "textio/record_source.h"
+
+namespace kavenor {
+
+// Writes the free-form record of `isomer` and `fingerprint` to the console,
+// then the same record to the fingerprint file.
+void writeFingerprintRecord(RecordSink& console, RecordSink& file,
+                            std::int32_t isomer, double fingerprint);
+
+// Fills table[0 .. isomers - 1] from the first `isomers` records of `file`,
+// one record per position in file order; each record's first value is read
+// and dropped. A file that ends too early, or a value that is no number,
+// ends the run.
+void loadFingerprintTable(RecordSource& file, std::int32_t isomers,
+                          double* table);
+
+}  // namespace kavenor

@@ -1,0 +1,40 @@
+#include "spectra/graph_block.h"
+
+#include <string>
+
+#include "textio/free_form_read.h"
+#include "textio/run_stop.h"
+
+namespace kavenor {
+namespace {
+
+[[noreturn]] void stopForNeighbour(std::int32_t value, std::int32_t atoms,
+                                   std::int32_t isomer,
+                                   const RecordSource& graph) {
+  stopRunWithMessage(
+      StopCode::kBadNeighbour,
+      "neighbour number " + std::to_string(value) + " outside 1 to " +
+          std::to_string(atoms) + " in isomer " + std::to_string(isomer) +
+          ", unit " + std::to_string(graph.unit()) + ", file " + graph.name());
+}
+
+}  // namespace
+
+void GraphReader::readGraphBlock(RecordSource& graph, std::int32_t atoms,
+                                 std::int32_t isomer,
+                                 AdjacencyMatrix& matrix) {
+  matrix.clear();
+  readFreeForm(graph);
+  for (std::int32_t k = 1; k <= atoms; ++k) {
+    readFreeForm(graph, buffer_[0], buffer_[1], buffer_[2], buffer_[3]);
+    for (int item = 1; item <= 3; ++item) {
+      std::int32_t neighbour = buffer_[item];
+      if (neighbour < 1 || neighbour > atoms) {
+        stopForNeighbour(neighbour, atoms, isomer, graph);
+      }
+      matrix.at(k, neighbour) = 1.0;
+    }
+  }
+}
+
+}  // namespace kavenor

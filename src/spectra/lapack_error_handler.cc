@@ -1,0 +1,35 @@
+// The program's own handler for illegal solver arguments. It replaces the
+// library's, so the report and the end of the run are the same whichever
+// LAPACK build is linked.
+#include <string>
+#include <string_view>
+
+#include "spectra/lapack.h"
+#include "textio/console.h"
+#include "textio/numeric_fields.h"
+#include "textio/run_end.h"
+#include "textio/run_stop.h"
+
+namespace {
+
+// A run whose solver refused its arguments computed nothing, so it does not
+// end with the status of success.
+constexpr int kIllegalArgumentStatus = 1;
+
+}  // namespace
+
+extern "C" void xerbla_(const char* routine, const int* argument,
+                        std::size_t routine_length) {
+  std::string_view name(routine, routine_length);
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  std::string number;
+  kavenor::appendIntegerField(number, *argument, 2);
+  std::string line = " ** On entry to " + std::string(name) +
+                     " parameter number " + number + " had an illegal value";
+  try {
+    kavenor::consoleOutput().writeFixedLayout({kavenor::TextField{line}});
+  } catch (const kavenor::RunStop&) {
+    // Standard output is gone; the run ends all the same.
+  }
+  kavenor::endProcessClosingSlots(kIllegalArgumentStatus);
+}

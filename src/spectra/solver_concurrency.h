@@ -1,0 +1,15 @@
+// How many threads may call the eigensolver at the same time with the
+// LAPACK build that is linked.
+#pragma once
+
+namespace kavenor {
+
+// 1 for a build known not to be safe under concurrent calls (a serial
+// OpenBLAS); otherwise `wanted`. A build with threads of its own is set to
+// one thread per call, so that worker threads do not multiply.
+unsigned solverThreadLimit(unsigned wanted);
+
+// A short description of the linked build, for benchmarks and diagnosis.
+const char* solverBuildName();
+
+}  // namespace kavenor

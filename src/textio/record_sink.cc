@@ -1,0 +1,128 @@
+#include "textio/record_sink.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "textio/numeric_fields.h"
+#include "textio/run_stop.h"
+
+namespace kavenor {
+namespace {
+
+template <class... F>
+struct Overloaded : F... { using F::operator()...; };
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+}  // namespace
+
+void RecordSink::endRecord(std::string& record) {
+  record.append("\r\n");
+  if (in_block_) {
+    block_.append(record);
+  } else {
+    emit(record);
+  }
+  record.clear();
+}
+
+void RecordSink::writeFreeForm(std::initializer_list<FreeItem> items) {
+  std::string record = std::move(pending_);
+  pending_.clear();
+  bool record_start = true;
+  auto make_room = [&](std::size_t width) {
+    if (record.size() + width > kFreeFormLineLength && !record.empty()) {
+      endRecord(record);
+      record_start = true;
+    }
+  };
+  for (const FreeItem& item : items) {
+    std::visit(
+        Overloaded{
+            [&](std::int32_t value) {
+              make_room(kIntegerFieldWidth);
+              appendIntegerField(record, value, kIntegerFieldWidth);
+            },
+            [&](double value) {
+              make_room(kRealFieldWidth);
+              appendRealField(record, value);
+            },
+            [&](FreeText text) {
+              if (record.size() >= kFreeFormLineLength) {
+                endRecord(record);
+                record_start = true;
+              }
+              if (record_start) record.push_back(' ');
+              std::string_view rest = text.text;
+              while (record.size() + rest.size() > kFreeFormLineLength) {
+                std::size_t room = kFreeFormLineLength - record.size();
+                record.append(rest.substr(0, room));
+                rest.remove_prefix(room);
+                endRecord(record);
+                record.push_back(' ');
+              }
+              record.append(rest);
+            }},
+        item);
+    record_start = false;
+  }
+  if (record.empty()) record.push_back(' ');
+  endRecord(record);
+}
+
+void RecordSink::writeFixedLayout(std::initializer_list<EditEntry> entries,
+                                  bool end_record) {
+  for (const EditEntry& entry : entries) {
+    std::visit(Overloaded{
+                   [&](Literal literal) { pending_.append(literal.text); },
+                   [&](IntegerField field) {
+                     appendIntegerField(pending_, field.value, field.width);
+                   },
+                   [&](TextField field) { pending_.append(field.text); }},
+               entry);
+  }
+  if (end_record) endRecord(pending_);
+}
+
+void RecordSink::writeRendered(std::string_view records) {
+  if (records.empty()) return;
+  if (in_block_) {
+    block_.append(records);
+  } else {
+    emit(records);
+  }
+}
+
+void RecordSink::beginBlock() { in_block_ = true; }
+
+void RecordSink::endBlock() {
+  in_block_ = false;
+  if (!block_.empty()) {
+    std::string block = std::move(block_);
+    block_.clear();
+    emit(block);
+  }
+}
+
+void writeAllOrStop(int fd, std::string_view bytes, int unit,
+                    const std::string& name) {
+  while (!bytes.empty()) {
+    ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      stopRun(StopCode::kWrite, unit, name, errno);
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+DescriptorSink::DescriptorSink(int fd, int unit, std::string name)
+    : fd_(fd), unit_(unit), name_(std::move(name)) {}
+
+void DescriptorSink::emit(std::string_view bytes) {
+  writeAllOrStop(fd_, bytes, unit_, name_);
+}
+
+}  // namespace kavenor

@@ -1,0 +1,76 @@
+#include "textio/run_end.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "textio/console.h"
+#include "textio/file_slots.h"
+#include "textio/routine_stack.h"
+
+namespace kavenor {
+namespace {
+
+void writeStandardError(const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = ::write(STDERR_FILENO, text.data() + done, text.size() - done);
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+void report(const RunStop& stop) {
+  std::string text;
+  if (!stop.systemText().empty()) {
+    text += std::string(kReportTag) + ": " + stop.systemText() + "\n";
+  }
+  text += std::string(kReportTag) + ": severe (" +
+          std::to_string(stop.number()) + "): " + stop.message() + "\n";
+  writeStandardError(text);
+  RoutineStack::writeListing(STDERR_FILENO, stop.routines());
+}
+
+}  // namespace
+
+void waitForLine() {
+  consoleOutput().writeFreeForm({FreeText{"(press Enter to continue)"}});
+  try {
+    consoleInput().takeRecord(Framing::kFixedLayout);
+  } catch (const RunStop& stop) {
+    // The end of input, or anything else met here, ends the wait all the same.
+    if (stop.code() != StopCode::kEndOfFile) throw;
+  }
+}
+
+int endRun() {
+  try {
+    closeAllSlots();
+  } catch (const RunStop& stop) {
+    return finishWithStop(stop);
+  }
+  return 0;
+}
+
+int finishWithStop(const RunStop& stop) {
+  report(stop);
+  try {
+    closeAllSlots();
+  } catch (const RunStop& close_stop) {
+    report(close_stop);
+    return close_stop.number();
+  }
+  return stop.number();
+}
+
+void endProcessClosingSlots(int status) {
+  try {
+    closeAllSlots();
+  } catch (const RunStop& stop) {
+    std::_Exit(finishWithStop(stop));
+  }
+  std::_Exit(status);
+}
+
+}  // namespace kavenor

@@ -1,0 +1,49 @@
+// Runs the built kavenor program as a user would: in a given folder, with
+// answers piped to standard input, capturing both output streams and the
+// exit status.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kavenor::testing {
+
+struct ProgramResult {
+  std::string out;   // standard output, bytes as written
+  std::string err;   // standard error
+  int status = -1;   // exit status, or -1 when killed by a signal
+  int signal = 0;    // the signal that killed it, or 0
+};
+
+struct ProgramOptions {
+  // Run on the first CPU only (the one-worker path of the compute branch).
+  bool one_core = false;
+  // Called in the child before exec (set limits, drop rights, ...).
+  std::function<void()> in_child;
+  // When set: once standard output contains `signal_after_output`, send
+  // `signal_to_send` to the program (standard input is kept open until then).
+  std::string signal_after_output;
+  int signal_to_send = 0;
+  // Standard input is closed right after `input` was written, unless a
+  // signal is to be sent.
+  std::chrono::seconds timeout{120};
+};
+
+// Runs the program in `folder` with `input` on standard input.
+ProgramResult runProgram(const std::filesystem::path& folder, const std::string& input,
+                         const ProgramOptions& options = {});
+
+// The answers of a dialogue, one line each (LF after every line).
+std::string answers(const std::vector<std::string>& lines);
+
+// Text with every LF replaced by CR LF, for writing expected console output.
+std::string crlf(const std::string& text);
+
+// The lines of standard error up to (not including) the routine listing:
+// the report lines that a user reads.
+std::string reportLines(const std::string& err);
+
+}  // namespace kavenor::testing

@@ -1,0 +1,59 @@
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace kavenor::testing {
+
+TempFolder::TempFolder() {
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "kavenor-test-XXXXXX").string();
+  char* made = ::mkdtemp(pattern.data());
+  if (made == nullptr) throw std::runtime_error("cannot make a temporary folder");
+  path_ = made;
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add, ignored);
+  std::filesystem::remove_all(path_, ignored);
+}
+
+void TempFolder::write(const std::string& name, const std::string& bytes) const {
+  std::ofstream out(path_ / name, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    ADD_FAILURE() << "no such file: " << path;
+    return "";
+  }
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+std::string TempFolder::read(const std::string& name) const { return readFile(path_ / name); }
+
+bool TempFolder::exists(const std::string& name) const {
+  return std::filesystem::exists(path_ / name);
+}
+
+void TempFolder::copyData(const std::string& data_file, const std::string& name) const {
+  std::filesystem::path source = data_file;
+  if (source.is_relative()) source = std::filesystem::path(KAVENOR_TEST_DATA) / source;
+  std::filesystem::path target = path_ / (name.empty() ? source.filename().string() : name);
+  std::filesystem::copy_file(source, target,
+                             std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::permissions(target, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::add);
+}
+
+}  // namespace kavenor::testing
