@@ -1,6 +1,7 @@
 #include "app/dialogue.h"
 
 #include <cstdint>
+#include <new>
 #include <string>
 
 #include "app/isomer_loop.h"
@@ -102,6 +103,8 @@ int runDialogue() {
     runSteps();
   } catch (const RunStop& stop) {
     return finishWithStop(stop);
+  } catch (const std::bad_alloc&) {
+    return finishWithStop(slotlessStop(StopCode::kOutOfMemory));
   }
   return endRun();
 }

@@ -47,7 +47,9 @@ void stopRun(StopCode code, int unit, const std::string& file,
                 system_error != 0 ? std::strerror(system_error) : "");
 }
 
-void stopRun(StopCode code) { throw RunStop(code, messageFormat(code), ""); }
+RunStop slotlessStop(StopCode code) { return RunStop(code, messageFormat(code), ""); }
+
+void stopRun(StopCode code) { throw slotlessStop(code); }
 
 void stopRunWithMessage(StopCode code, std::string message) {
   throw RunStop(code, std::move(message), "");

@@ -61,7 +61,10 @@ class RunStop {
 [[noreturn]] void stopRun(StopCode code, int unit, const std::string& file,
                           int system_error = 0);
 
-// Raises a stop that names no slot (size overflow, out of memory).
+// The stop that names no slot (size overflow, out of memory).
+RunStop slotlessStop(StopCode code);
+
+// Raises the stop that names no slot.
 [[noreturn]] void stopRun(StopCode code);
 
 // Raises a stop of this program's own with its full message text.
