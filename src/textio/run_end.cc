@@ -39,7 +39,7 @@ void waitForLine() {
   try {
     consoleInput().takeRecord(Framing::kFixedLayout);
   } catch (const RunStop& stop) {
-    // The end of input, or anything else met here, ends the wait all the same.
+    // The end of input ends the wait like any line; a failing read stays a stop.
     if (stop.code() != StopCode::kEndOfFile) throw;
   }
 }
