@@ -141,6 +141,8 @@ void openSlot(int unit, std::string_view name, OpenStatus status) {
   if (slot.fd >= 0) throw std::logic_error("slot already holds a file");
   std::string trimmed = trimSlotName(name);
   std::string file = fullPathOf(trimmed);
+  // No path of the platform holds a NUL byte: open would take a shorter name.
+  if (trimmed.find('\0') != std::string::npos) stopRun(StopCode::kBadName, unit, file);
   int fd = status == OpenStatus::kOld ? openOld(trimmed, unit, file)
                                       : openReplace(trimmed, unit, file);
   slot.fd = fd;

@@ -9,7 +9,8 @@ namespace kavenor {
 namespace {
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-bool endsValue(char c) { return isSpace(c) || c == ',' || c == '/'; }
+// A CR is skipped between values but does not end one.
+bool endsValue(char c) { return c == ' ' || c == '\t' || c == ',' || c == '/'; }
 
 [[noreturn]] void stopForValue(ValueError error, const RecordSource& source) {
   stopRun(error == ValueError::kSyntax ? StopCode::kSyntax

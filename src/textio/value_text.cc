@@ -25,6 +25,12 @@ bool equalsIgnoringCase(std::string_view text, std::string_view word) {
   return true;
 }
 
+// Inf, Infinity, NaN and other words, with or without a sign.
+bool isWord(std::string_view text) {
+  if (!text.empty() && isSign(text[0])) text.remove_prefix(1);
+  return !text.empty() && (lower(text[0]) == 'i' || lower(text[0]) == 'n');
+}
+
 bool isPlainInteger(std::string_view text) {
   std::size_t i = (!text.empty() && isSign(text[0])) ? 1 : 0;
   if (i == text.size()) return false;
@@ -122,9 +128,9 @@ RealValue decimalReal(const std::string& normalized, bool negative) {
   const char* end = begin + normalized.size();
   auto result = std::from_chars(begin, end, value);
   if (result.ec == std::errc::result_out_of_range) {
-    // Overflow is refused; an underflow gives what the nearest rounding gives.
+    // Beyond the double range the nearest rounding gives Infinity (overflow)
+    // or zero or a subnormal (underflow); neither is a stop.
     value = std::strtod(normalized.c_str(), nullptr);
-    if (std::isinf(value)) return {ValueError::kConversion, 0.0};
   } else if (result.ec != std::errc() || result.ptr != end) {
     return {ValueError::kSyntax, 0.0};
   }
@@ -170,9 +176,9 @@ IntegerValue integerFromText(std::string_view text) {
   if (isPlainInteger(text)) return plainInteger(text);
   RealValue real = realFromText(text);
   if (real.error != ValueError::kNone) return {real.error, 0};
-  if (std::isnan(real.value) || std::isinf(real.value)) {
-    return {ValueError::kConversion, 0};
-  }
+  // The words give no integer; a number form beyond the 32-bit range, one
+  // beyond the double range included, saturates.
+  if (isWord(text)) return {ValueError::kConversion, 0};
   double truncated = std::trunc(real.value);
   if (truncated >= 2147483647.0) return {ValueError::kNone, 2147483647};
   if (truncated <= -2147483648.0) return {ValueError::kNone, -2147483647 - 1};

@@ -22,14 +22,16 @@ struct RealValue {
   double value = 0.0;
 };
 
-// An integer target takes a sign and digits within 32 bits, or any real form
-// truncated toward zero (saturated at the 32-bit limits), or a quoted text
-// of sign and digits.
+// An integer target takes a sign and digits within 32 bits, or any real
+// number form truncated toward zero (saturated at the 32-bit limits, also
+// beyond the double range), or a quoted text of sign and digits; the words
+// Inf, Infinity and NaN are conversion errors.
 IntegerValue integerFromText(std::string_view text);
 
 // A real target takes sign, digits with at most one point, an optional
 // exponent (E, D or Q in either case, or a sign alone), or the words Inf,
-// Infinity and NaN in any case; the result is the nearest double.
+// Infinity and NaN in any case; the result is the nearest double (Infinity
+// beyond the largest finite one).
 RealValue realFromText(std::string_view text);
 
 }  // namespace kavenor
