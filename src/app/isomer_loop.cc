@@ -92,6 +92,8 @@ class WorkerPool {
         }
         writeFinished();
       }
+      // Reading ahead may have written the last isomer already.
+      if (next_write_ > loop_.isomers) break;
       if (stop && next_write_ == next_read_) break;
       waitForTurn();
       writeFinished();
@@ -122,7 +124,9 @@ class WorkerPool {
 
   void waitForTurn() {
     std::unique_lock<std::mutex> lock(mutex_);
-    finished_.wait(lock, [this] { return slotOf(next_write_).done; });
+    finished_.wait(lock, [this] {
+      return next_write_ >= next_read_ || slotOf(next_write_).done;
+    });
   }
 
   // Writes every isomer whose turn has come and whose Fingerprint is ready.

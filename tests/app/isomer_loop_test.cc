@@ -1,0 +1,77 @@
+#include "app/isomer_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "textio/record_sink.h"
+#include "textio/record_source.h"
+
+namespace kavenor {
+namespace {
+
+constexpr std::int32_t kAtoms = 7;
+
+// A graph file of `isomers` small random blocks: the solver takes
+// microseconds on them, so workers often finish before the next block is
+// read, the order in which a lost wake-up once hung the loop.
+std::string randomGraphFile(std::int32_t isomers, unsigned seed) {
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> atom(1, kAtoms);
+  std::string text;
+  for (std::int32_t i = 0; i < isomers; ++i) {
+    text.append(i == 0 ? "header\n" : "0\n");
+    for (int k = 1; k <= kAtoms; ++k) {
+      text.append(std::to_string(k));
+      for (int item = 0; item < 3; ++item) text.append(" ").append(std::to_string(atom(random)));
+      text.append("\n");
+    }
+  }
+  return text;
+}
+
+struct LoopOutput {
+  std::string console;
+  std::string results;
+  std::string listing;
+  std::vector<double> table;
+};
+
+LoopOutput runLoop(const std::string& graph_text, std::int32_t isomers, unsigned workers) {
+  StringSource graph(graph_text);
+  StringSink console, results, listing;
+  AdjacencyMatrix matrix(kAtoms);
+  std::vector<double> spectrum(kAtoms);
+  LoopOutput output;
+  output.table.assign(static_cast<std::size_t>(isomers), 0.0);
+  IsomerLoop loop{graph,  &listing, console,         results,
+                  kAtoms, isomers,  matrix, spectrum.data(), output.table.data()};
+  computeIsomers(loop, workers);
+  output.console = console.text();
+  output.results = results.text();
+  output.listing = listing.text();
+  return output;
+}
+
+TEST(ComputeIsomers, WorkersWriteWhatOneFlowWritesForEveryFileSize) {
+  for (std::int32_t isomers = 1; isomers <= 12; ++isomers) {
+    for (unsigned workers : {2u, 3u, 8u}) {
+      for (unsigned seed = 1; seed <= 40; ++seed) {
+        std::string graph = randomGraphFile(isomers, seed);
+        LoopOutput one = runLoop(graph, isomers, 1);
+        LoopOutput many = runLoop(graph, isomers, workers);
+        SCOPED_TRACE("isomers " + std::to_string(isomers) + ", workers " +
+                     std::to_string(workers) + ", seed " + std::to_string(seed));
+        ASSERT_EQ(many.console, one.console);
+        ASSERT_EQ(many.results, one.results);
+        ASSERT_EQ(many.listing, one.listing);
+        ASSERT_EQ(many.table, one.table);
+        ASSERT_EQ(one.results.size(), static_cast<std::size_t>(isomers) * 38);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kavenor
