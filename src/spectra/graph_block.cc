@@ -3,6 +3,7 @@
 #include <string>
 
 #include "textio/free_form_read.h"
+#include "textio/routine_stack.h"
 #include "textio/run_stop.h"
 
 namespace kavenor {
@@ -23,6 +24,7 @@ namespace {
 void GraphReader::readGraphBlock(RecordSource& graph, std::int32_t atoms,
                                  std::int32_t isomer,
                                  AdjacencyMatrix& matrix) {
+  ActiveRoutine active("spectra");
   matrix.clear();
   readFreeForm(graph);
   for (std::int32_t k = 1; k <= atoms; ++k) {
