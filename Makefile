@@ -2,8 +2,10 @@
 PACKAGES := g++ cmake make pkg-config liblapack-dev libblas-dev libgtest-dev \
             libgmock-dev googletest libbenchmark-dev xz-utils python3
 JOBS ?= $(shell nproc)
+# Seconds that each fuzz target runs.
+FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build test demo bench sanitize clean
+.PHONY: all deps build test demo bench sanitize fuzz clean
 
 all: build
 
@@ -29,6 +31,12 @@ sanitize: deps
 	cmake --preset sanitize
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize
+
+fuzz:
+	@sh tools/install-deps.sh $(PACKAGES) clang-16 libclang-rt-16-dev
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	sh tests/fuzz/run-fuzzers.sh build/fuzz $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

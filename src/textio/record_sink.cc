@@ -16,6 +16,17 @@ struct Overloaded : F... { using F::operator()...; };
 template <class... F>
 Overloaded(F...) -> Overloaded<F...>;
 
+// Takes back the last `partial` bytes written to a file, the start of a
+// record that could not be completed, so that the file ends after a whole
+// record. Streams that cannot be shortened keep what they got.
+void takeBackPartialRecord(int fd, std::size_t partial) {
+  if (partial == 0) return;
+  off_t end = ::lseek(fd, 0, SEEK_CUR);
+  if (end < 0) return;
+  int ignored = ::ftruncate(fd, end - static_cast<off_t>(partial));
+  static_cast<void>(ignored);
+}
+
 }  // namespace
 
 void RecordSink::endRecord(std::string& record) {
@@ -108,13 +119,17 @@ void RecordSink::endBlock() {
 
 void writeAllOrStop(int fd, std::string_view bytes, int unit,
                     const std::string& name) {
-  while (!bytes.empty()) {
-    ssize_t written = ::write(fd, bytes.data(), bytes.size());
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (written < 0) {
       if (errno == EINTR) continue;
-      stopRun(StopCode::kWrite, unit, name, errno);
+      int error = errno;
+      std::size_t whole = bytes.substr(0, done).rfind('\n') + 1;
+      takeBackPartialRecord(fd, done - whole);
+      stopRun(StopCode::kWrite, unit, name, error);
     }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
+    done += static_cast<std::size_t>(written);
   }
 }
 

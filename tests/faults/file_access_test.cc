@@ -1,0 +1,162 @@
+// Files that the platform refuses: rights, folders where files are wanted,
+// missing folders and too many open files, each ending in its open stop.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "faults/fault_support.h"
+
+namespace kavenor::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uid_t kNobody = 65534;
+
+// Gives up root's rights in the child, so that file permissions apply.
+bool becomeNobody() {
+  return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
+}
+
+// Why the permission cases cannot run here, or "" when they can: as root
+// the child must be able to become nobody, and for that user (or the
+// unprivileged user running the tests) a file of mode 444 must be readable
+// but not writable in a test folder.
+std::string whyPermissionsDoNotApply(const TempFolder& folder) {
+  folder.write("probe", "x");
+  fs::permissions(folder / "probe", fs::perms(0444));
+  pid_t child = ::fork();
+  if (child == 0) {
+    if (::geteuid() == 0 && !becomeNobody()) ::_exit(1);
+    const fs::path probe = folder / "probe";
+    ::_exit(::access(probe.c_str(), R_OK) == 0 && ::access(probe.c_str(), W_OK) != 0 ? 0 : 2);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  fs::remove(folder / "probe");
+  if (!WIFEXITED(status)) return "the permission probe did not finish";
+  if (WEXITSTATUS(status) == 1) return "running as root, and cannot switch to user 65534";
+  if (WEXITSTATUS(status) == 2) {
+    return "file permissions are not enforced for the unprivileged user here";
+  }
+  return "";
+}
+
+// In the child: room for the descriptors that stay open across exec and one
+// more, the first file that the program opens (the graph file). The
+// program loader needs that one too, so the graph file itself always opens.
+void roomForOneFile() {
+  int first_free = 0;
+  while (first_free < 1024) {
+    int flags = ::fcntl(first_free, F_GETFD);
+    if (flags < 0 || (flags & FD_CLOEXEC) != 0) break;
+    ++first_free;
+  }
+  rlim_t room = static_cast<rlim_t>(first_free) + 1;
+  rlimit limit{room, room};
+  ::setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+struct AccessCase {
+  const char* name;
+  bool unprivileged;                                 // permissions must apply
+  std::function<void(const TempFolder&)> prepare;    // after C20.w0d is copied in
+  std::string input;
+  std::function<void()> in_child;                    // a descriptor limit for the child
+  int status;
+  // Expected report lines; "@" stands for the folder's full path.
+  std::string report;
+  const char* kept_file = nullptr;                   // a file that must keep its bytes
+};
+
+const char kKept[] = "an earlier result\r\n";
+
+class FileAccess : public ::testing::TestWithParam<AccessCase> {};
+
+TEST_P(FileAccess, EndsInItsOpenStop) {
+  const AccessCase& c = GetParam();
+  TempFolder folder;
+  folder.copyData("C20.w0d");
+  fs::permissions(folder.path(), fs::perms(0755));
+  ProgramOptions options;
+  if (c.unprivileged) {
+    std::string reason = whyPermissionsDoNotApply(folder);
+    if (!reason.empty()) GTEST_SKIP() << reason;
+    options.in_child = [] {
+      if (::geteuid() == 0 && !becomeNobody()) ::_exit(126);
+    };
+  } else if (c.in_child) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "under the sanitizers: their run-time checks need free descriptors "
+                    "of their own (a pipe), which this case leaves none of";
+#endif
+    options.in_child = c.in_child;
+  }
+  c.prepare(folder);
+
+  ProgramResult run = runProgram(folder.path(), c.input, options);
+
+  EXPECT_EQ(run.status, c.status) << run.err;
+  EXPECT_EQ(reportLines(run.err), inFolder(c.report, folder));
+  if (c.kept_file != nullptr) {
+    EXPECT_EQ(folder.read(c.kept_file), kKept);
+  }
+  fs::permissions(folder.path(), fs::perms::owner_all, fs::perm_options::add);
+}
+
+const std::string kToListing = answers({"C20.w0d", "20", "1", "0"});
+void nothing(const TempFolder&) {}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FileAccess,
+    ::testing::Values(
+        AccessCase{"ReplaceTargetThatMayOnlyBeRead", true,
+                   [](const TempFolder& f) {
+                     f.write("result.txt", kKept);
+                     fs::permissions(f / "result.txt", fs::perms(0444));
+                   },
+                   kToListing, {}, 38,
+                   "kavenor: Permission denied\n"
+                   "kavenor: severe (38): error during write, unit 12, file @/result.txt\n",
+                   "result.txt"},
+        AccessCase{"FolderThatMayNotBeWritten", true,
+                   [](const TempFolder& f) { fs::permissions(f.path(), fs::perms(0555)); },
+                   kToListing, {}, 9,
+                   "kavenor: severe (9): permission to access file denied, unit 12, file "
+                   "@/result.txt\n"},
+        AccessCase{"InputThatMayNotBeRead", true,
+                   [](const TempFolder& f) { fs::permissions(f / "C20.w0d", fs::perms(0200)); },
+                   kToListing, {}, 9,
+                   "kavenor: severe (9): permission to access file denied, unit 10, file "
+                   "@/C20.w0d\n"},
+        AccessCase{"InputNamesAFolder", false,
+                   [](const TempFolder& f) { fs::create_directory(f / "graphs"); },
+                   answers({"graphs"}), {}, 30,
+                   "kavenor: Is a directory\n"
+                   "kavenor: severe (30): open failure, unit 10, file @/graphs\n"},
+        AccessCase{"ResultIsAFolder", false,
+                   [](const TempFolder& f) { fs::create_directory(f / "result.txt"); },
+                   kToListing, {}, 30,
+                   "kavenor: Is a directory\n"
+                   "kavenor: severe (30): open failure, unit 12, file @/result.txt\n"},
+        AccessCase{"PathThroughAMissingFolder", false, nothing, answers({"missing/C20.w0d"}),
+                   {}, 29,
+                   "kavenor: severe (29): file not found, unit 10, file @/missing/C20.w0d\n"},
+        AccessCase{"PathThroughAFile", false, nothing, answers({"C20.w0d/C20.w0d"}), {}, 29,
+                   "kavenor: severe (29): file not found, unit 10, file @/C20.w0d/C20.w0d\n"},
+        AccessCase{"TooManyOpenFilesForTheResult", false, nothing, kToListing, roomForOneFile, 30,
+                   "kavenor: severe (30): open failure, unit 12, file @/result.txt\n"},
+        AccessCase{"TooManyOpenFilesForTheListing", false, nothing,
+                   answers({"C20.w0d", "20", "1", "1"}), roomForOneFile, 30,
+                   "kavenor: severe (30): open failure, unit 11, file @/isomat.txt\n"}),
+    [](const ::testing::TestParamInfo<AccessCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace kavenor::testing
