@@ -46,28 +46,67 @@ void computeInOneFlow(const IsomerLoop& loop) {
   }
 }
 
-// Isomers read ahead, waiting for a worker or for their turn to be written.
+// Isomers read ahead, waiting to be computed or for their turn to be
+// written. An isomer's matrix travels as the storage indices of its entries
+// 1.0: the main flow reads into the loop's matrix and every computing flow
+// fills a matrix of its own, so no matrix is written on one core and then
+// on another.
 struct Pending {
-  explicit Pending(std::int32_t atoms) : matrix(atoms) {}
-  AdjacencyMatrix matrix;
+  explicit Pending(std::int32_t atoms) { ones.reserve(3 * extentOf(atoms)); }
+  std::vector<std::uint32_t> ones;
   std::string listing;
   double fingerprint = 0.0;
   bool done = false;
 };
 
-// The isomers in flight and the worker threads that compute them. The main
-// flow reads, lists and writes in isomer order; workers take isomers in
-// order of reading and only run the solver and the formula.
+// Isomers in flight per computing flow: enough for the workers to go on
+// while the main flow is held up for a while, computing or descheduled.
+constexpr std::int64_t kPendingPerFlow = 16;
+
+// What one computing flow writes while it computes a Fingerprint.
+struct Scratch {
+  explicit Scratch(std::int32_t atoms)
+      : matrix(atoms),
+        spectrum(extentOf(atoms)),
+        workspace(solverWorkspace(atoms)),
+        guard(kGuardReals) {}
+
+  AdjacencyMatrix matrix;
+  CheckedArray<double> spectrum;
+  CheckedArray<double> workspace;
+  // Allocated last and never touched, so that the next flow's buffers do
+  // not share a cache line with these: two cores writing one line would
+  // slow both.
+  static constexpr std::uint64_t kGuardReals = 16;
+  CheckedArray<double> guard;
+};
+
+// The cores the process may run on, 1 when that cannot be learnt.
+unsigned affinityCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+  return static_cast<unsigned>(CPU_COUNT(&set));
+}
+
+// The isomers in flight and the flows that compute them. The main flow
+// reads, lists and writes in isomer order; worker threads take isomers in
+// order of reading and only run the solver and the formula. When the
+// workers take every core the process has, the main flow also computes an
+// isomer itself whenever it would otherwise wait, so that its core does
+// not idle; with a core to spare it keeps that core for reading and
+// writing.
 class WorkerPool {
  public:
   WorkerPool(const IsomerLoop& loop, unsigned workers)
-      : loop_(loop), capacity_(4 * static_cast<std::int64_t>(workers)) {
+      : loop_(loop),
+        main_computes_(workers >= affinityCores()),
+        capacity_(kPendingPerFlow * static_cast<std::int64_t>(workers + 1)) {
     for (std::int64_t s = 0; s < capacity_; ++s) pending_.emplace_back(loop.atoms);
-    for (unsigned w = 0; w < workers; ++w) {
-      spectra_.emplace_back(extentOf(loop.atoms));
-      workspaces_.push_back(solverWorkspace(loop.atoms));
-    }
-    for (unsigned w = 0; w < workers; ++w) threads_.emplace_back([this, w] { work(w); });
+    // The main flow's scratch comes first, used or not.
+    scratch_.reserve(workers + 1);
+    for (unsigned w = 0; w <= workers; ++w) scratch_.emplace_back(loop.atoms);
+    for (unsigned w = 1; w <= workers; ++w) threads_.emplace_back([this, w] { work(w); });
   }
 
   ~WorkerPool() {
@@ -95,23 +134,31 @@ class WorkerPool {
       // Reading ahead may have written the last isomer already.
       if (next_write_ > loop_.isomers) break;
       if (stop && next_write_ == next_read_) break;
-      waitForTurn();
+      if (!(main_computes_ && computeUntaken())) waitForTurn();
       writeFinished();
     }
     if (stop) std::rethrow_exception(stop);
   }
 
  private:
+  static constexpr unsigned kMainFlow = 0;
+
   Pending& slotOf(std::int64_t isomer) { return pending_[isomer % capacity_]; }
 
   void readAhead(GraphReader& reader) {
     std::int32_t i = static_cast<std::int32_t>(next_read_);
     Pending& pending = slotOf(i);
-    reader.readGraphBlock(loop_.graph, loop_.atoms, i, pending.matrix);
+    reader.readGraphBlock(loop_.graph, loop_.atoms, i, loop_.matrix);
+    pending.ones.clear();
+    const double* entries = loop_.matrix.data();
+    const std::uint64_t count = extentOf(loop_.atoms) * extentOf(loop_.atoms);
+    for (std::uint64_t e = 0; e < count; ++e) {
+      if (entries[e] != 0.0) pending.ones.push_back(static_cast<std::uint32_t>(e));
+    }
     pending.listing.clear();
     if (loop_.listing != nullptr) {
       StringSink rendered;
-      writeAdjacencyListing(rendered, i, loop_.atoms, pending.matrix);
+      writeAdjacencyListing(rendered, i, loop_.atoms, loop_.matrix);
       pending.listing = rendered.text();
     }
     {
@@ -146,7 +193,37 @@ class WorkerPool {
     }
   }
 
-  void work(unsigned w) {
+  double fingerprintOf(const Pending& pending, unsigned flow) {
+    Scratch& scratch = scratch_[flow];
+    scratch.matrix.clear();
+    for (std::uint32_t e : pending.ones) scratch.matrix.data()[e] = 1.0;
+    return computeFingerprint(scratch.matrix, loop_.atoms, scratch.spectrum.data(),
+                              scratch.workspace.data());
+  }
+
+  // Stores the Fingerprint of isomer `i`; true when it is the next to write.
+  bool finish(std::int64_t i, double fingerprint) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Pending& pending = slotOf(i);
+    pending.fingerprint = fingerprint;
+    pending.done = true;
+    return i == next_write_;
+  }
+
+  // In the main flow, while the next isomer to write is not ready: computes
+  // the first isomer that no worker took. False when there is none.
+  bool computeUntaken() {
+    std::int64_t i;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (slotOf(next_write_).done || next_compute_ >= next_read_) return false;
+      i = next_compute_++;
+    }
+    finish(i, fingerprintOf(slotOf(i), kMainFlow));
+    return true;
+  }
+
+  void work(unsigned flow) {
     blockKeyboardInterrupts();
     for (;;) {
       std::int64_t i;
@@ -156,23 +233,16 @@ class WorkerPool {
         if (next_compute_ >= next_read_) return;
         i = next_compute_++;
       }
-      Pending& pending = slotOf(i);
-      double fingerprint = computeFingerprint(
-          pending.matrix, loop_.atoms, spectra_[w].data(), workspaces_[w].data());
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        pending.fingerprint = fingerprint;
-        pending.done = true;
-      }
-      finished_.notify_one();
+      // The main flow waits for its next isomer to write and no other.
+      if (finish(i, fingerprintOf(slotOf(i), flow))) finished_.notify_one();
     }
   }
 
   const IsomerLoop& loop_;
+  const bool main_computes_;
   const std::int64_t capacity_;
   std::vector<Pending> pending_;
-  std::vector<CheckedArray<double>> spectra_;
-  std::vector<CheckedArray<double>> workspaces_;
+  std::vector<Scratch> scratch_;  // the main flow's, then one per worker thread
   std::vector<std::thread> threads_;
 
   std::mutex mutex_;
@@ -180,7 +250,7 @@ class WorkerPool {
   std::condition_variable finished_;
   bool closing_ = false;
   std::int64_t next_read_ = 1;     // next isomer to read
-  std::int64_t next_compute_ = 1;  // next isomer for a worker
+  std::int64_t next_compute_ = 1;  // next isomer to compute
   std::int64_t next_write_ = 1;    // next isomer to write
 };
 
@@ -199,12 +269,7 @@ void computeIsomers(const IsomerLoop& loop, unsigned workers) {
 }
 
 unsigned usableWorkers() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  unsigned cores = 1;
-  if (sched_getaffinity(0, sizeof set, &set) == 0) {
-    cores = static_cast<unsigned>(CPU_COUNT(&set));
-  }
+  unsigned cores = affinityCores();
   return solverThreadLimit(cores < 1 ? 1 : cores);
 }
 

@@ -24,10 +24,12 @@ struct IsomerLoop {
 // For each isomer in order: reads its graph block, lists it when wanted,
 // computes its Fingerprint into the table and writes its record to the
 // console and then the fingerprint file. With more than one worker the
-// Fingerprints are computed on worker threads while everything written and
-// every stop stays as with one: a stop met while reading block k is raised
-// after the records of isomers 1 to k - 1 are written. An atom count from 1
-// to 6 stops the run before the first isomer.
+// Fingerprints are computed on `workers` worker threads (and by the
+// calling flow between its reads and writes when the workers take every
+// core the process may run on) while everything written and every stop
+// stays as with one: a stop met while reading block k is raised after the
+// records of isomers 1 to k - 1 are written. An atom count from 1 to 6
+// stops the run before the first isomer.
 void computeIsomers(const IsomerLoop& loop, unsigned workers);
 
 // Workers for the compute branch: the cores the process may run on, as far

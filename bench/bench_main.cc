@@ -1,0 +1,82 @@
+// kavenor_bench GRAPH_FILE WORK_FOLDER [PART...]
+//
+// The benchmarks of the compute branch, its records, the matching phase
+// and a real run, each printing ratios measured in the same run, then a
+// summary with PASS or FAIL for each target. PART is any of memory,
+// compute, records, matching (all of them by default). Exit status 0 when
+// every target passed, 1 when one failed, 2 on a usage or setup error.
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "compute_bench.h"
+#include "graph_set.h"
+#include "matching_bench.h"
+#include "memory_bench.h"
+#include "record_cost_bench.h"
+#include "summary.h"
+#include "textio/run_stop.h"
+
+namespace kavenor::bench {
+namespace {
+
+// The largest isomer set the tool is meant for (C100).
+constexpr std::int32_t kLargestIsomerSet = 285914;
+
+std::string loadAverage() {
+  std::ifstream in("/proc/loadavg");
+  std::string one, five, fifteen;
+  in >> one >> five >> fifteen;
+  return one + " " + five + " " + fifteen;
+}
+
+int run(const std::string& graph, const std::string& work, const std::set<std::string>& parts) {
+  auto wanted = [&](const char* part) { return parts.empty() || parts.count(part) != 0; };
+  std::filesystem::create_directories(work);
+  Summary summary;
+  summary.addFigure("load average at start (1, 5, 15 min)", loadAverage());
+  const GraphShape shape = shapeOfGraphFile(graph);
+  if (wanted("memory")) runMemoryBench(graph, shape, KAVENOR_BINARY, work, summary);
+  if (wanted("compute") || wanted("records")) {
+    const GraphSet set = loadGraphSet(graph);
+    OneWorkerRun one_worker;
+    if (wanted("compute")) {
+      one_worker = runComputeBench(set, work, summary);
+    } else {
+      one_worker.fingerprints.assign(static_cast<std::size_t>(set.isomers), -31.5278640450004);
+    }
+    if (wanted("records")) {
+      runRecordCostBench(set, one_worker.fingerprints, one_worker.seconds, work, summary);
+    }
+  }
+  if (wanted("matching")) runMatchingBench(kLargestIsomerSet, work, summary);
+  summary.addFigure("load average at end (1, 5, 15 min)", loadAverage());
+  return summary.print() ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace kavenor::bench
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr,
+                 "usage: %s GRAPH_FILE WORK_FOLDER [memory|compute|records|matching ...]\n",
+                 argv[0]);
+    return 2;
+  }
+  std::set<std::string> parts(argv + 3, argv + argc);
+  try {
+    // Absolute, as the benchmarks change folders.
+    return kavenor::bench::run(std::filesystem::absolute(argv[1]).string(),
+                               std::filesystem::absolute(argv[2]).string(), parts);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "kavenor_bench: %s\n", error.what());
+    return 2;
+  } catch (const kavenor::RunStop& stop) {
+    std::fprintf(stderr, "kavenor_bench: stop %d: %s\n", stop.number(), stop.message().c_str());
+    return 2;
+  }
+}

@@ -1,0 +1,73 @@
+#!/bin/sh
+# Runs the benchmarks of a build configured with -DKAVENOR_BUILD_BENCH=ON.
+#
+# Usage: run-benchmarks.sh BUILD_FOLDER [GRAPH_FILE] [PART ...]
+#
+# GRAPH_FILE is the graph file the compute branch and the real runs work on,
+# plain (.w0d) or compressed with xz (.w0d.xz, unpacked with `xz -dkc` into
+# BUILD_FOLDER/bench-work). Without the argument the environment variable
+# KAVENOR_BENCH_DATA names it. Without either, the benchmarks make their own:
+# tests/data/C60.w0d with its 1812 isomers repeated 18 times (32,616 isomers
+# of 60 atoms, about as many as the 31,924 of C80, each isomer's solver call
+# somewhat cheaper). The figures the targets were set for come from the C80
+# file of the fullerene data set, for example:
+#   KAVENOR_BENCH_DATA=/path/to/C80.w0d.xz make bench
+# PART limits the run to some of: memory compute records matching.
+#
+# The matching benchmark makes its own random tables of 285,914 Fingerprints.
+# Everything the benchmarks write goes to BUILD_FOLDER/bench-work and is
+# removed again, except the unpacked or generated graph file.
+set -eu
+
+usage() {
+  sed -n '2,21s/^# \{0,1\}//p' "$0" >&2
+  exit 2
+}
+
+[ $# -ge 1 ] || usage
+case "$1" in -h|--help) usage ;; esac
+build=$1
+shift
+graph=${KAVENOR_BENCH_DATA:-}
+if [ $# -ge 1 ]; then
+  case "$1" in
+    memory|compute|records|matching) ;;
+    *) graph=$1; shift ;;
+  esac
+fi
+
+repo=$(cd "$(dirname "$0")/.." && pwd)
+bench="$build/bench/kavenor_bench"
+[ -x "$bench" ] || { echo "run-benchmarks.sh: no $bench; configure with -DKAVENOR_BUILD_BENCH=ON and build" >&2; exit 2; }
+work="$build/bench-work"
+mkdir -p "$work"
+
+if [ -z "$graph" ]; then
+  data="$work/C60x18.w0d"
+  if [ ! -s "$data" ]; then
+    echo "No graph file given: making $data from tests/data/C60.w0d repeated 18 times."
+    {
+      head -n 1 "$repo/tests/data/C60.w0d"
+      copy=0
+      while [ $copy -lt 18 ]; do
+        tail -n +2 "$repo/tests/data/C60.w0d"
+        copy=$((copy + 1))
+      done
+    } > "$data.part"
+    mv "$data.part" "$data"
+  fi
+else
+  [ -r "$graph" ] || { echo "run-benchmarks.sh: cannot read $graph" >&2; exit 2; }
+  case "$graph" in
+    *.xz)
+      data="$work/$(basename "$graph" .xz)"
+      echo "Unpacking $graph into $data."
+      xz -dkc "$graph" > "$data.part"
+      mv "$data.part" "$data"
+      ;;
+    *) data=$graph ;;
+  esac
+fi
+
+echo "Benchmarks on $(nproc) cores, graph file $data."
+"$bench" "$data" "$work" "$@"
