@@ -2,6 +2,7 @@
 PACKAGES := g++ cmake make pkg-config liblapack-dev libblas-dev libgtest-dev \
             libgmock-dev googletest libbenchmark-dev xz-utils python3
 JOBS ?= $(shell nproc)
+MAKEFLAGS += --no-print-directory
 # Seconds that each fuzz target runs.
 FUZZ_SECONDS ?= 60
 
