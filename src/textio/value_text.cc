@@ -148,7 +148,7 @@ RealValue realFromText(std::string_view text) {
     negative = body[0] == '-';
     body.remove_prefix(1);
   }
-  if (!body.empty() && (lower(body[0]) == 'i' || lower(body[0]) == 'n')) {
+  if (isWord(text)) {
     if (equalsIgnoringCase(body, "inf") || equalsIgnoringCase(body, "infinity")) {
       double infinity = std::numeric_limits<double>::infinity();
       return {ValueError::kNone, negative ? -infinity : infinity};
