@@ -28,13 +28,15 @@ bool becomeNobody() {
 // Why the permission cases cannot run here, or "" when they can: as root
 // the child must be able to become nobody, and for that user (or the
 // unprivileged user running the tests) a file of mode 444 must be readable
-// but not writable in a test folder.
+// but not writable in a test folder, and the program must be executable
+// for that user.
 std::string whyPermissionsDoNotApply(const TempFolder& folder) {
   folder.write("probe", "x");
   fs::permissions(folder / "probe", fs::perms(0444));
   pid_t child = ::fork();
   if (child == 0) {
     if (::geteuid() == 0 && !becomeNobody()) ::_exit(1);
+    if (::access(KAVENOR_BINARY, X_OK) != 0) ::_exit(3);
     const fs::path probe = folder / "probe";
     ::_exit(::access(probe.c_str(), R_OK) == 0 && ::access(probe.c_str(), W_OK) != 0 ? 0 : 2);
   }
@@ -43,6 +45,10 @@ std::string whyPermissionsDoNotApply(const TempFolder& folder) {
   fs::remove(folder / "probe");
   if (!WIFEXITED(status)) return "the permission probe did not finish";
   if (WEXITSTATUS(status) == 1) return "running as root, and cannot switch to user 65534";
+  if (WEXITSTATUS(status) == 3) {
+    return "the unprivileged user cannot run the program where it was built "
+           "(a folder on its path is closed to other users)";
+  }
   if (WEXITSTATUS(status) == 2) {
     return "file permissions are not enforced for the unprivileged user here";
   }
