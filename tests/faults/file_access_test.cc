@@ -82,6 +82,9 @@ struct AccessCase {
   const char* kept_file = nullptr;                   // a file that must keep its bytes
 };
 
+// Test listings show a case by its name, not by its bytes.
+void PrintTo(const AccessCase& c, std::ostream* out) { *out << c.name; }
+
 const char kKept[] = "an earlier result\r\n";
 
 class FileAccess : public ::testing::TestWithParam<AccessCase> {};
