@@ -3,10 +3,12 @@
 #include <sched.h>
 
 #include <condition_variable>
+#include <deque>
 #include <exception>
 #include <mutex>
+#include <new>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "spectra/adjacency_listing.h"
@@ -18,6 +20,7 @@
 #include "textio/keyboard_interrupts.h"
 #include "textio/routine_stack.h"
 #include "textio/run_stop.h"
+#include "textio/worker_thread.h"
 
 namespace kavenor {
 namespace {
@@ -98,15 +101,20 @@ unsigned affinityCores() {
 // writing.
 class WorkerPool {
  public:
+  // Starts up to `workers` worker threads, as many as the platform gives
+  // threads and memory for. The ring of isomers in flight and the main
+  // flow's scratch must be had; a missing one ends the pool's making with
+  // the out-of-memory stop or std::bad_alloc.
   WorkerPool(const IsomerLoop& loop, unsigned workers)
       : loop_(loop),
-        main_computes_(workers >= affinityCores()),
         capacity_(kPendingPerFlow * static_cast<std::int64_t>(workers + 1)) {
     for (std::int64_t s = 0; s < capacity_; ++s) pending_.emplace_back(loop.atoms);
     // The main flow's scratch comes first, used or not.
     scratch_.reserve(workers + 1);
-    for (unsigned w = 0; w <= workers; ++w) scratch_.emplace_back(loop.atoms);
-    for (unsigned w = 1; w <= workers; ++w) threads_.emplace_back([this, w] { work(w); });
+    scratch_.emplace_back(loop.atoms);
+    unsigned next = 1;
+    while (next <= workers && startWorker(next)) ++next;
+    main_computes_ = threads_.size() >= affinityCores();
   }
 
   ~WorkerPool() {
@@ -115,8 +123,11 @@ class WorkerPool {
       closing_ = true;
     }
     work_ready_.notify_all();
-    for (std::thread& thread : threads_) thread.join();
+    for (WorkerThread& thread : threads_) thread.join();
   }
+
+  // The worker threads that could be started.
+  std::size_t workers() const { return threads_.size(); }
 
   void run() {
     GraphReader reader;
@@ -142,6 +153,24 @@ class WorkerPool {
 
  private:
   static constexpr unsigned kMainFlow = 0;
+
+  // Starts worker `flow` with a scratch of its own; false when its memory
+  // or its thread cannot be had.
+  bool startWorker(unsigned flow) {
+    try {
+      scratch_.emplace_back(loop_.atoms);
+    } catch (const RunStop& stop) {
+      if (stop.code() != StopCode::kOutOfMemory) throw;
+      return false;
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    threads_.emplace_back();
+    if (threads_.back().start([this, flow] { work(flow); })) return true;
+    threads_.pop_back();
+    scratch_.pop_back();
+    return false;
+  }
 
   Pending& slotOf(std::int64_t isomer) { return pending_[isomer % capacity_]; }
 
@@ -239,11 +268,11 @@ class WorkerPool {
   }
 
   const IsomerLoop& loop_;
-  const bool main_computes_;
   const std::int64_t capacity_;
+  bool main_computes_ = false;
   std::vector<Pending> pending_;
   std::vector<Scratch> scratch_;  // the main flow's, then one per worker thread
-  std::vector<std::thread> threads_;
+  std::deque<WorkerThread> threads_;
 
   std::mutex mutex_;
   std::condition_variable work_ready_;
@@ -264,8 +293,21 @@ void computeIsomers(const IsomerLoop& loop, unsigned workers) {
     computeInOneFlow(loop);
     return;
   }
-  WorkerPool pool(loop, workers);
-  pool.run();
+  // Without a worker to be had the run goes on in one flow, with the same
+  // output; only the one flow's own memory is then a must.
+  std::optional<WorkerPool> pool;
+  try {
+    pool.emplace(loop, workers);
+  } catch (const RunStop& stop) {
+    if (stop.code() != StopCode::kOutOfMemory) throw;
+  } catch (const std::bad_alloc&) {
+  }
+  if (!pool || pool->workers() == 0) {
+    pool.reset();
+    computeInOneFlow(loop);
+    return;
+  }
+  pool->run();
 }
 
 unsigned usableWorkers() {

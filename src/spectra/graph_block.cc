@@ -12,11 +12,11 @@ namespace {
 [[noreturn]] void stopForNeighbour(std::int32_t value, std::int32_t atoms,
                                    std::int32_t isomer,
                                    const RecordSource& graph) {
-  stopRunWithMessage(
-      StopCode::kBadNeighbour,
-      "neighbour number " + std::to_string(value) + " outside 1 to " +
-          std::to_string(atoms) + " in isomer " + std::to_string(isomer) +
-          ", unit " + std::to_string(graph.unit()) + ", file " + graph.name());
+  stopRunWithMessage(StopCode::kBadNeighbour,
+                     "neighbour number " + std::to_string(value) +
+                         " outside 1 to " + std::to_string(atoms) +
+                         " in isomer " + std::to_string(isomer),
+                     graph.unit(), graph.name());
 }
 
 }  // namespace

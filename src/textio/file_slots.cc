@@ -91,6 +91,30 @@ int openOld(const std::string& path, int unit, const std::string& file) {
   return fd;
 }
 
+// The slot other than `unit` that holds the file open as `fd`, or nullptr.
+const Slot* slotHoldingSameFile(int fd, int unit) {
+  struct stat info;
+  if (::fstat(fd, &info) != 0) return nullptr;
+  for (int other = kFirstSlot; other <= kLastSlot; ++other) {
+    const Slot& slot = g_slots[other - kFirstSlot];
+    struct stat held;
+    if (other == unit || slot.fd < 0 || ::fstat(slot.fd, &held) != 0) continue;
+    if (held.st_dev == info.st_dev && held.st_ino == info.st_ino) return &slot;
+  }
+  return nullptr;
+}
+
+// A file that this run already holds in another slot is not emptied: the
+// run would destroy its own input, or write one file through two slots.
+void refuseFileOfThisRun(int fd, int unit, const std::string& file) {
+  const Slot* holder = slotHoldingSameFile(fd, unit);
+  if (holder == nullptr) return;
+  closeQuietly(fd);
+  stopRunBecause(StopCode::kWrite, unit, file,
+                 holder->source ? "the file is this run's own input and is kept as it is"
+                                : "the file is already written by this run");
+}
+
 int openReplace(const std::string& path, int unit, const std::string& file) {
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) {
@@ -107,6 +131,7 @@ int openReplace(const std::string& path, int unit, const std::string& file) {
     stopForOpenError(error, unit, file);
   }
   refuseFolder(fd, unit, file);
+  refuseFileOfThisRun(fd, unit, file);
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
     // Another holder of the file keeps it from being written.
     closeQuietly(fd);
@@ -184,8 +209,7 @@ void closeAllSlots() {
     if (slot.fd < 0) continue;
     int error = release(slot, unit);
     if (error != 0 && !failure) {
-      failure.emplace(StopCode::kClose,
-                      stopMessage(StopCode::kClose, unit, slot.file),
+      failure.emplace(StopCode::kClose, "", StopPlace{unit, slot.file},
                       std::strerror(error));
     }
   }

@@ -65,8 +65,10 @@ void installKeyboardInterrupts() {
   for (const InterruptEvent& event : kEvents) {
     sigaction(event.signal, &action, nullptr);
   }
-  // A reader that went away is a failed write, reported, not a silent death.
+  // A reader that went away, or a file-size limit of the batch system, is a
+  // failed write, reported, not a silent death.
   signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
 }
 
 void blockKeyboardInterrupts() {

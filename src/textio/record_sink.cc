@@ -17,9 +17,9 @@ template <class... F>
 Overloaded(F...) -> Overloaded<F...>;
 
 // Takes back the last `partial` bytes written to a file, the start of a
-// record that could not be completed, so that the file ends after a whole
-// record. Streams that cannot be shortened keep what they got.
-void takeBackPartialRecord(int fd, std::size_t partial) {
+// record or block that could not be completed, so that the file ends after
+// a whole one. Streams that cannot be shortened keep what they got.
+void takeBack(int fd, std::size_t partial) {
   if (partial == 0) return;
   off_t end = ::lseek(fd, 0, SEEK_CUR);
   if (end < 0) return;
@@ -125,8 +125,7 @@ void writeAllOrStop(int fd, std::string_view bytes, int unit,
     if (written < 0) {
       if (errno == EINTR) continue;
       int error = errno;
-      std::size_t whole = bytes.substr(0, done).rfind('\n') + 1;
-      takeBackPartialRecord(fd, done - whole);
+      takeBack(fd, done);
       stopRun(StopCode::kWrite, unit, name, error);
     }
     done += static_cast<std::size_t>(written);

@@ -45,7 +45,8 @@ class RecordSink {
   void endBlock();
 
  protected:
-  // Hands complete records (CR LF included) to the destination, or stops.
+  // Hands one record or one block of records (CR LF included) to the
+  // destination whole, or stops leaving none of it in a file.
   virtual void emit(std::string_view bytes) = 0;
 
  private:
@@ -84,7 +85,10 @@ class StringSink : public RecordSink {
   std::string text_;
 };
 
-// Writes all of `bytes` to `fd`, or stops with the write stop.
+// Writes all of `bytes` (one record, or one block of records) to `fd`. When
+// the write fails part-way, the part that reached a file is taken back, so
+// that the file ends after the last whole record or block, and the run ends
+// with the write stop.
 void writeAllOrStop(int fd, std::string_view bytes, int unit,
                     const std::string& name);
 

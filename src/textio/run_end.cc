@@ -21,13 +21,17 @@ void writeStandardError(const std::string& text) {
   }
 }
 
+// On a terminal a file name's control bytes show as '?', so that a name
+// cannot drive the terminal; elsewhere the bytes stay as they are.
 void report(const RunStop& stop) {
+  const bool terminal = ::isatty(STDERR_FILENO) == 1;
   std::string text;
   if (!stop.systemText().empty()) {
     text += std::string(kReportTag) + ": " + stop.systemText() + "\n";
   }
   text += std::string(kReportTag) + ": severe (" +
-          std::to_string(stop.number()) + "): " + stop.message() + "\n";
+          std::to_string(stop.number()) + "): " +
+          (terminal ? stop.messageForTerminal() : stop.message()) + "\n";
   writeStandardError(text);
   RoutineStack::writeListing(STDERR_FILENO, stop.routines());
 }

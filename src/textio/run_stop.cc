@@ -6,7 +6,7 @@
 namespace kavenor {
 namespace {
 
-const char* messageFormat(StopCode code) {
+const char* standardText(StopCode code) {
   switch (code) {
     case StopCode::kAccess: return "permission to access file denied";
     case StopCode::kEndOfFile: return "end-of-file during read";
@@ -28,31 +28,59 @@ const char* messageFormat(StopCode code) {
   return "run-time stop";
 }
 
+bool isControlByte(char c) {
+  auto byte = static_cast<unsigned char>(c);
+  return byte < 32 || byte == 127;
+}
+
 }  // namespace
 
-RunStop::RunStop(StopCode code, std::string message, std::string system_text)
+RunStop::RunStop(StopCode code, std::string text, std::optional<StopPlace> place,
+                 std::string system_text)
     : code_(code),
-      message_(std::move(message)),
+      text_(text.empty() ? standardText(code) : std::move(text)),
+      place_(std::move(place)),
       system_text_(std::move(system_text)),
-      routines_(RoutineStack::snapshot()) {}
+      routines_(RoutineStack::snapshot()) {
+  message_ = messageWithFile(place_ ? place_->file : "");
+}
 
-std::string stopMessage(StopCode code, int unit, const std::string& file) {
-  return std::string(messageFormat(code)) + ", unit " + std::to_string(unit) +
-         ", file " + file;
+std::string RunStop::messageWithFile(const std::string& file) const {
+  if (!place_) return text_;
+  return text_ + ", unit " + std::to_string(place_->unit) + ", file " + file;
+}
+
+std::string RunStop::messageForTerminal() const {
+  if (!place_) return message_;
+  std::string shown = place_->file;
+  for (char& c : shown) {
+    if (isControlByte(c)) c = '?';
+  }
+  return messageWithFile(shown);
 }
 
 void stopRun(StopCode code, int unit, const std::string& file,
              int system_error) {
-  throw RunStop(code, stopMessage(code, unit, file),
+  throw RunStop(code, "", StopPlace{unit, file},
                 system_error != 0 ? std::strerror(system_error) : "");
 }
 
-RunStop slotlessStop(StopCode code) { return RunStop(code, messageFormat(code), ""); }
+void stopRunBecause(StopCode code, int unit, const std::string& file,
+                    std::string reason) {
+  throw RunStop(code, "", StopPlace{unit, file}, std::move(reason));
+}
+
+RunStop slotlessStop(StopCode code) { return RunStop(code, "", std::nullopt, ""); }
 
 void stopRun(StopCode code) { throw slotlessStop(code); }
 
-void stopRunWithMessage(StopCode code, std::string message) {
-  throw RunStop(code, std::move(message), "");
+void stopRunWithMessage(StopCode code, std::string text) {
+  throw RunStop(code, std::move(text), std::nullopt, "");
+}
+
+void stopRunWithMessage(StopCode code, std::string text, int unit,
+                        const std::string& file) {
+  throw RunStop(code, std::move(text), StopPlace{unit, file}, "");
 }
 
 }  // namespace kavenor

@@ -1,6 +1,8 @@
 // The program's single way of failing: a run-time stop.
 #pragma once
 
+#include <exception>
+#include <optional>
 #include <string>
 
 #include "textio/routine_stack.h"
@@ -33,23 +35,42 @@ inline constexpr int kConsoleOutputUnit = -1;
 inline constexpr const char* kConsoleInputName = "CONIN$";
 inline constexpr const char* kConsoleOutputName = "CONOUT$";
 
+// The unit and the file (its full path) that a stop's report names.
+struct StopPlace {
+  int unit = 0;
+  std::string file;
+};
+
 // A run-time stop on its way to the one place that reports it. Carries the
-// error number, the message (slot and file already filled in), the platform's
-// text for the underlying system error when the report shows one, and the
-// routines that were active where the stop was raised.
-class RunStop {
+// error number, the stop's text, the unit and file it names (if any), the
+// platform's text for the underlying system error when the report shows
+// one, and the routines that were active where the stop was raised.
+class RunStop : public std::exception {
  public:
-  RunStop(StopCode code, std::string message, std::string system_text);
+  // `text` empty: the standard text of `code`.
+  RunStop(StopCode code, std::string text, std::optional<StopPlace> place,
+          std::string system_text);
 
   StopCode code() const { return code_; }
   int number() const { return static_cast<int>(code_); }
+  const std::optional<StopPlace>& place() const { return place_; }
+  // The message as reports print it: the text, then ", unit N, file F" when
+  // the stop names a file.
   const std::string& message() const { return message_; }
+  // The same message for a terminal: every control byte of the file name
+  // (below 32, and 127) shown as '?'.
+  std::string messageForTerminal() const;
   // Empty when the report has no line for a system error.
   const std::string& systemText() const { return system_text_; }
   const RoutineSnapshot& routines() const { return routines_; }
+  const char* what() const noexcept override { return message_.c_str(); }
 
  private:
+  std::string messageWithFile(const std::string& file) const;
+
   StopCode code_;
+  std::string text_;
+  std::optional<StopPlace> place_;
   std::string message_;
   std::string system_text_;
   RoutineSnapshot routines_;
@@ -61,16 +82,24 @@ class RunStop {
 [[noreturn]] void stopRun(StopCode code, int unit, const std::string& file,
                           int system_error = 0);
 
+// Raises the stop for `code` about `unit` and `file` with `reason` as the
+// report's system-error line, for refusals that are this program's own.
+[[noreturn]] void stopRunBecause(StopCode code, int unit,
+                                 const std::string& file, std::string reason);
+
 // The stop that names no slot (size overflow, out of memory).
 RunStop slotlessStop(StopCode code);
 
 // Raises the stop that names no slot.
 [[noreturn]] void stopRun(StopCode code);
 
-// Raises a stop of this program's own with its full message text.
-[[noreturn]] void stopRunWithMessage(StopCode code, std::string message);
+// Raises a stop of this program's own with its message text, naming no
+// file.
+[[noreturn]] void stopRunWithMessage(StopCode code, std::string text);
 
-// The message text of `code` for `unit` and `file`, as reports print it.
-std::string stopMessage(StopCode code, int unit, const std::string& file);
+// Raises a stop of this program's own with its message text, about `unit`
+// and `file`.
+[[noreturn]] void stopRunWithMessage(StopCode code, std::string text,
+                                     int unit, const std::string& file);
 
 }  // namespace kavenor

@@ -224,7 +224,7 @@ TEST_P(NameTest, ChoosesTheBranchAndTheFile) {
   EXPECT_EQ(folder.read("result.txt"), c.result_after);
 }
 
-const std::string kWouldBlock = "kavenor: Resource temporarily unavailable\n";
+const std::string kOwnInput = "kavenor: the file is this run's own input and is kept as it is\n";
 
 INSTANTIATE_TEST_SUITE_P(
     FirstName, NameTest,
@@ -235,14 +235,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "", kOneFingerprint},
         NameCase{"junk_after_column_80", "result.txt" + std::string(70, ' ') + "junk",
                  "result.txt", kOneFingerprint, true, 0, "", kOneFingerprint},
-        // The compute branch then replaces the very file that slot 10 holds:
-        // its lock refuses write access, so "replace" cannot empty it.
+        // The compute branch would then replace the very file that slot 10
+        // holds: the run refuses to empty its own input.
         NameCase{"leading_blank", " result.txt", "result.txt", kC20, false, 38,
-                 kWouldBlock + "kavenor: severe (38): error during write, unit 12, file "
+                 kOwnInput + "kavenor: severe (38): error during write, unit 12, file "
                                "{}/result.txt\n",
                  kC20},
         NameCase{"folder_in_front", "./result.txt", "result.txt", kC20, false, 38,
-                 kWouldBlock + "kavenor: severe (38): error during write, unit 12, file "
+                 kOwnInput + "kavenor: severe (38): error during write, unit 12, file "
                                "{}/result.txt\n",
                  kC20},
         NameCase{"capital_letter", "Result.txt", "Result.txt", kC20, false, 0, "",

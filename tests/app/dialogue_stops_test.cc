@@ -120,6 +120,7 @@ struct CurrentFileCase {
   std::string typed;
   int status;
   std::string report;  // "{}" stands for the folder's full path
+  bool error_on_terminal = false;
 };
 
 void PrintTo(const CurrentFileCase& c, std::ostream* os) { *os << c.label; }
@@ -131,7 +132,9 @@ TEST_P(CurrentFileStop, ComesBeforeAnyCount) {
   TempFolder folder;
   std::filesystem::create_directory(folder / "sub");
 
-  ProgramResult run = runProgram(folder.path(), answers({c.typed, "20", "1", "0"}));
+  ProgramOptions options;
+  options.error_on_terminal = c.error_on_terminal;
+  ProgramResult run = runProgram(folder.path(), answers({c.typed, "20", "1", "0"}), options);
 
   EXPECT_EQ(run.status, c.status);
   EXPECT_EQ(reportLines(run.err), withFolder(c.report, folder));
@@ -150,7 +153,17 @@ INSTANTIATE_TEST_SUITE_P(
                         "{}/no/such/C20.w0d\n"},
         CurrentFileCase{"a_folder", "sub", 30,
                         "kavenor: Is a directory\n"
-                        "kavenor: severe (30): open failure, unit 10, file {}/sub\n"}),
+                        "kavenor: severe (30): open failure, unit 10, file {}/sub\n"},
+        // A name from a list of file names must not drive the user's terminal,
+        // while scripts that read the report from a pipe get the bytes as typed.
+        CurrentFileCase{"control_bytes_as_typed_for_scripts", "\x1b[31m\tred\x7f", 29,
+                        "kavenor: severe (29): file not found, unit 10, file "
+                        "{}/\x1b[31m\tred\x7f\n"},
+        CurrentFileCase{"control_bytes_as_question_marks_on_a_terminal",
+                        "\x1b[31m\tred\x7f", 29,
+                        "kavenor: severe (29): file not found, unit 10, file "
+                        "{}/?[31m?red?\n",
+                        true}),
     [](const auto& info) { return info.param.label; });
 
 // A blank line gives an empty name, which the platform reports missing.

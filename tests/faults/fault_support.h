@@ -3,8 +3,12 @@
 // check that a cut-short result.txt holds whole, correct records only.
 #pragma once
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "support/program_run.h"
@@ -58,6 +62,49 @@ inline std::string inFolder(std::string text, const TempFolder& folder) {
   const std::string where = std::filesystem::canonical(folder.path()).string();
   for (std::size_t at; (at = text.find('@')) != std::string::npos;) text.replace(at, 1, where);
   return text;
+}
+
+inline constexpr uid_t kNobody = 65534;
+
+// Gives up root's rights in the child for those of `user`, so that file
+// permissions and per-user limits apply.
+inline bool becomeUser(uid_t user = kNobody) {
+  return ::setgroups(0, nullptr) == 0 && ::setgid(user) == 0 && ::setuid(user) == 0;
+}
+
+// Why the program cannot be run as the unprivileged `user`, or "" when it
+// can: as root the child must be able to become that user, and the program
+// must be executable for that user. With `probe_folder`, a file of mode 444
+// in it must also be readable but not writable for that user.
+inline std::string whyUnprivilegedRunFails(const TempFolder* probe_folder, uid_t user = kNobody) {
+  namespace fs = std::filesystem;
+  if (probe_folder != nullptr) {
+    probe_folder->write("probe", "x");
+    fs::permissions(*probe_folder / "probe", fs::perms(0444));
+  }
+  pid_t child = ::fork();
+  if (child == 0) {
+    if (::geteuid() == 0 && !becomeUser(user)) ::_exit(1);
+    if (::access(KAVENOR_BINARY, X_OK) != 0) ::_exit(3);
+    if (probe_folder == nullptr) ::_exit(0);
+    const fs::path probe = *probe_folder / "probe";
+    ::_exit(::access(probe.c_str(), R_OK) == 0 && ::access(probe.c_str(), W_OK) != 0 ? 0 : 2);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (probe_folder != nullptr) fs::remove(*probe_folder / "probe");
+  if (!WIFEXITED(status)) return "the permission probe did not finish";
+  if (WEXITSTATUS(status) == 1) {
+    return "running as root, and cannot switch to user " + std::to_string(user);
+  }
+  if (WEXITSTATUS(status) == 3) {
+    return "the unprivileged user cannot run the program where it was built "
+           "(a folder on its path is closed to other users)";
+  }
+  if (WEXITSTATUS(status) == 2) {
+    return "file permissions are not enforced for the unprivileged user here";
+  }
+  return "";
 }
 
 // Holds when `partial` is whole records only, each equal to the record of

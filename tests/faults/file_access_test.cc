@@ -18,43 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uid_t kNobody = 65534;
-
-// Gives up root's rights in the child, so that file permissions apply.
-bool becomeNobody() {
-  return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
-}
-
-// Why the permission cases cannot run here, or "" when they can: as root
-// the child must be able to become nobody, and for that user (or the
-// unprivileged user running the tests) a file of mode 444 must be readable
-// but not writable in a test folder, and the program must be executable
-// for that user.
-std::string whyPermissionsDoNotApply(const TempFolder& folder) {
-  folder.write("probe", "x");
-  fs::permissions(folder / "probe", fs::perms(0444));
-  pid_t child = ::fork();
-  if (child == 0) {
-    if (::geteuid() == 0 && !becomeNobody()) ::_exit(1);
-    if (::access(KAVENOR_BINARY, X_OK) != 0) ::_exit(3);
-    const fs::path probe = folder / "probe";
-    ::_exit(::access(probe.c_str(), R_OK) == 0 && ::access(probe.c_str(), W_OK) != 0 ? 0 : 2);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  fs::remove(folder / "probe");
-  if (!WIFEXITED(status)) return "the permission probe did not finish";
-  if (WEXITSTATUS(status) == 1) return "running as root, and cannot switch to user 65534";
-  if (WEXITSTATUS(status) == 3) {
-    return "the unprivileged user cannot run the program where it was built "
-           "(a folder on its path is closed to other users)";
-  }
-  if (WEXITSTATUS(status) == 2) {
-    return "file permissions are not enforced for the unprivileged user here";
-  }
-  return "";
-}
-
 // In the child: room for the descriptors that stay open across exec and one
 // more, the first file that the program opens (the graph file). The
 // program loader needs that one too, so the graph file itself always opens.
@@ -96,10 +59,10 @@ TEST_P(FileAccess, EndsInItsOpenStop) {
   fs::permissions(folder.path(), fs::perms(0755));
   ProgramOptions options;
   if (c.unprivileged) {
-    std::string reason = whyPermissionsDoNotApply(folder);
+    std::string reason = whyUnprivilegedRunFails(&folder);
     if (!reason.empty()) GTEST_SKIP() << reason;
     options.in_child = [] {
-      if (::geteuid() == 0 && !becomeNobody()) ::_exit(126);
+      if (::geteuid() == 0 && !becomeUser()) ::_exit(126);
     };
   } else if (c.in_child) {
 #if defined(__SANITIZE_ADDRESS__)
@@ -160,6 +123,19 @@ INSTANTIATE_TEST_SUITE_P(
                    "kavenor: severe (29): file not found, unit 10, file @/missing/C20.w0d\n"},
         AccessCase{"PathThroughAFile", false, nothing, answers({"C20.w0d/C20.w0d"}), {}, 29,
                    "kavenor: severe (29): file not found, unit 10, file @/C20.w0d/C20.w0d\n"},
+        AccessCase{"GraphFileIsTheListing", false,
+                   [](const TempFolder& f) { f.write("isomat.txt", kKept); },
+                   answers({"isomat.txt", "20", "1", "1"}), {}, 38,
+                   "kavenor: the file is this run's own input and is kept as it is\n"
+                   "kavenor: severe (38): error during write, unit 11, file @/isomat.txt\n",
+                   "isomat.txt"},
+        AccessCase{"ResultIsTheListingByALink", false,
+                   [](const TempFolder& f) {
+                     fs::create_symlink("isomat.txt", f / "result.txt");
+                   },
+                   answers({"C20.w0d", "20", "1", "1"}), {}, 38,
+                   "kavenor: the file is already written by this run\n"
+                   "kavenor: severe (38): error during write, unit 12, file @/result.txt\n"},
         AccessCase{"TooManyOpenFilesForTheResult", false, nothing, kToListing, roomForOneFile, 30,
                    "kavenor: severe (30): open failure, unit 12, file @/result.txt\n"},
         AccessCase{"TooManyOpenFilesForTheListing", false, nothing,

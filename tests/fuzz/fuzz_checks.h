@@ -50,12 +50,11 @@ inline std::string describe(const Outcome& outcome) {
 
 // The message a stop of `code` about `source` must carry.
 inline bool hasItsMessage(const RunStop& stop, const RecordSource& source) {
-  if (stop.code() == StopCode::kBadNeighbour) {
-    return stop.message().rfind("neighbour number ", 0) == 0 &&
-           stop.message().ends_with(", unit " + std::to_string(source.unit()) +
-                                    ", file " + source.name());
-  }
-  return stop.message() == stopMessage(stop.code(), source.unit(), source.name());
+  const bool right_text = stop.code() == StopCode::kBadNeighbour
+                              ? stop.message().rfind("neighbour number ", 0) == 0
+                              : stop.message() == RunStop(stop.code(), "", stop.place(), "").message();
+  return right_text && stop.place() && stop.place()->unit == source.unit() &&
+         stop.place()->file == source.name();
 }
 
 // Runs `read` on `source`; checks that any stop is one of `allowed` and

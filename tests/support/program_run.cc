@@ -5,12 +5,45 @@
 #include <signal.h>
 #include <sched.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <stdexcept>
+#include <tuple>
+#include <utility>
 
 namespace kavenor::testing {
+
+namespace {
+
+// In the child: every signal at its default disposition and none blocked,
+// as a batch system starts a job, whatever the test runner set for itself.
+void defaultSignalDispositions() {
+  for (int signal = 1; signal < NSIG; ++signal) ::signal(signal, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+// A pseudo-terminal in raw mode: {controlling side, terminal side}.
+std::pair<int, int> openRawTerminal() {
+  int controller = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (controller < 0 || ::grantpt(controller) != 0 || ::unlockpt(controller) != 0) {
+    throw std::runtime_error("no pseudo-terminal");
+  }
+  int terminal = ::open(::ptsname(controller), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  termios mode;
+  if (terminal < 0 || ::tcgetattr(terminal, &mode) != 0) {
+    throw std::runtime_error("pseudo-terminal cannot be opened");
+  }
+  ::cfmakeraw(&mode);
+  ::tcsetattr(terminal, TCSANOW, &mode);
+  return {controller, terminal};
+}
+
+}  // namespace
 
 ProgramResult runProgram(const std::filesystem::path& folder, const std::string& input,
                          const ProgramOptions& options) {
@@ -18,6 +51,11 @@ ProgramResult runProgram(const std::filesystem::path& folder, const std::string&
   if (::pipe2(in_pipe, O_CLOEXEC) || ::pipe2(out_pipe, O_CLOEXEC) ||
       ::pipe2(err_pipe, O_CLOEXEC)) {
     throw std::runtime_error("pipe failed");
+  }
+  if (options.error_on_terminal) {
+    ::close(err_pipe[0]);
+    ::close(err_pipe[1]);
+    std::tie(err_pipe[0], err_pipe[1]) = openRawTerminal();
   }
   ::signal(SIGPIPE, SIG_IGN);
   pid_t child = ::fork();
@@ -33,7 +71,7 @@ ProgramResult runProgram(const std::filesystem::path& folder, const std::string&
       CPU_SET(0, &set);
       ::sched_setaffinity(0, sizeof set, &set);
     }
-    ::signal(SIGPIPE, SIG_DFL);
+    defaultSignalDispositions();
     if (options.in_child) options.in_child();
     ::execl(KAVENOR_BINARY, KAVENOR_BINARY, static_cast<char*>(nullptr));
     ::_exit(127);

@@ -21,8 +21,12 @@ struct ProgramResult {
 struct ProgramOptions {
   // Run on the first CPU only (the one-worker path of the compute branch).
   bool one_core = false;
-  // Called in the child before exec (set limits, drop rights, ...).
+  // Called in the child before exec (set limits, drop rights, ...); every
+  // signal is then at its default disposition.
   std::function<void()> in_child;
+  // Standard error is a terminal (a pseudo-terminal in raw mode, so the
+  // bytes arrive as written) instead of a pipe.
+  bool error_on_terminal = false;
   // When set: once standard output contains `signal_after_output`, send
   // `signal_to_send` to the program (standard input is kept open until then).
   std::string signal_after_output;
