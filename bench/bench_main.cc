@@ -18,7 +18,7 @@
 #include "memory_bench.h"
 #include "record_cost_bench.h"
 #include "summary.h"
-#include "textio/run_stop.h"
+#include "records/run_stop.h"
 
 namespace kavenor::bench {
 namespace {
@@ -73,10 +73,8 @@ int main(int argc, char** argv) {
     return kavenor::bench::run(std::filesystem::absolute(argv[1]).string(),
                                std::filesystem::absolute(argv[2]).string(), parts);
   } catch (const std::exception& error) {
+    // A run-time stop is one too: its message names the unit and file.
     std::fprintf(stderr, "kavenor_bench: %s\n", error.what());
-    return 2;
-  } catch (const kavenor::RunStop& stop) {
-    std::fprintf(stderr, "kavenor_bench: stop %d: %s\n", stop.number(), stop.message().c_str());
     return 2;
   }
 }

@@ -10,9 +10,11 @@
 #include "app/isomer_loop.h"
 #include "bare_solver_loop.h"
 #include "open_file.h"
+#include "runtime/console.h"
 #include "stopwatch.h"
-#include "textio/record_source.h"
-#include "textio/run_stop.h"
+#include "records/record_source.h"
+#include "records/run_stop.h"
+#include "runtime/file_slots.h"
 
 namespace kavenor::bench {
 namespace {
@@ -74,14 +76,14 @@ double computeBranchSeconds(const Segment& part, std::int32_t atoms, unsigned wo
     OpenFile graph(part.path, O_RDONLY);
     OpenFile null("/dev/null", O_WRONLY);
     OpenFile result_file(result_path, kWriteAfresh);
-    DescriptorSource source(graph.fd(), 10, part.path);
+    DescriptorSource source(graph.fd(), unitOf(Slot::kInput), part.path);
     DescriptorSink console(null.fd(), kConsoleOutputUnit, kConsoleOutputName);
-    DescriptorSink results(result_file.fd(), 12, result_path);
+    DescriptorSink results(result_file.fd(), unitOf(Slot::kResult), result_path);
     AdjacencyMatrix matrix(atoms);
     CheckedArray<double> spectrum(extentOf(atoms));
-    IsomerLoop loop{source, nullptr, console, results, atoms, part.count,
-                    matrix, spectrum.data(), table};
-    seconds = secondsOf([&] { computeIsomers(loop, workers); });
+    IsomerLoop loop(source, nullptr, console, results, atoms, matrix, spectrum.span(),
+                    std::span<double>(table, static_cast<std::size_t>(part.count)));
+    seconds = secondsOf([&] { loop.run(workers); });
   }
   std::ifstream in(result_path, std::ios::binary);
   std::ostringstream bytes;

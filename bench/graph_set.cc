@@ -5,8 +5,9 @@
 
 #include "open_file.h"
 #include "spectra/graph_block.h"
-#include "textio/record_source.h"
-#include "textio/run_stop.h"
+#include "records/record_source.h"
+#include "records/run_stop.h"
+#include "runtime/file_slots.h"
 
 namespace kavenor::bench {
 namespace {
@@ -57,7 +58,7 @@ GraphSet loadGraphSet(const std::string& path) {
   set.ones.reserve(static_cast<std::size_t>(shape.isomers) * 3 * shape.atoms);
 
   OpenFile file(path, O_RDONLY);
-  DescriptorSource source(file.fd(), 10, path);
+  DescriptorSource source(file.fd(), unitOf(Slot::kInput), path);
   GraphReader reader;
   AdjacencyMatrix matrix(shape.atoms);
   const std::uint32_t entries = static_cast<std::uint32_t>(shape.atoms) * shape.atoms;

@@ -10,13 +10,16 @@
 #include <stdexcept>
 #include <vector>
 
-#include "match/match_fingerprints.h"
+#include "app/pairing_output.h"
+#include "match/pairing.h"
 #include "match/partner_index.h"
 #include "match/partner_scan.h"
 #include "match/tolerance.h"
 #include "open_file.h"
 #include "stopwatch.h"
-#include "textio/run_stop.h"
+#include "records/record_sink.h"
+#include "runtime/console.h"
+#include "runtime/file_slots.h"
 
 namespace kavenor::bench {
 namespace {
@@ -59,8 +62,9 @@ class DiscardingSink : public RecordSink {
   void emit(std::string_view) override {}
 };
 
-// The whole matching phase as the program runs it, in folder `work`, with
-// the console records written to /dev/null one by one, or only rendered.
+// The whole matching phase as the program runs it, in folder `work`: the
+// pairing, then its records to the console (written to /dev/null one by
+// one, or only rendered) and to relat.txt.
 double matchingPhaseSeconds(const Tables& tables, const std::string& work,
                             bool console_written) {
   std::vector<std::int32_t> link(tables.current.size());
@@ -73,8 +77,10 @@ double matchingPhaseSeconds(const Tables& tables, const std::string& work,
     throw std::runtime_error("cannot enter the work folder " + work);
   }
   double seconds = secondsOf([&] {
-    matchFingerprints(console, tables.current.data(), tables.other.data(),
-                      static_cast<std::int32_t>(tables.current.size()), link.data());
+    OpenFile relation_file("relat.txt", kWriteAfresh);
+    DescriptorSink relation(relation_file.fd(), unitOf(Slot::kRelation), "relat.txt");
+    Pairing pairing = pairFingerprints(tables.current, tables.other, link);
+    writePairing(pairing, console, relation);
   });
   std::remove("relat.txt");
   if (::chdir(here) != 0) throw std::runtime_error("cannot return to the starting folder");
@@ -96,7 +102,7 @@ void runMatchingBench(std::int32_t isomers, const std::string& work, Summary& su
   for (int round = 0; round < kRounds; ++round) {
     std::unique_ptr<PartnerIndex> index;
     const double b = secondsOf(
-        [&] { index = std::make_unique<PartnerIndex>(tables.other.data(), isomers); });
+        [&] { index = std::make_unique<PartnerIndex>(tables.other); });
     const double q = secondsOf([&] {
       for (std::size_t i = 0; i < n; ++i) indexed[i] = index->firstPartner(tables.current[i]);
     });
@@ -115,7 +121,7 @@ void runMatchingBench(std::int32_t isomers, const std::string& work, Summary& su
   const double scan_sample = secondsOf([&] {
     for (std::int32_t s = 0; s < sample; ++s) {
       const std::size_t i = static_cast<std::size_t>(s) * stride;
-      std::int32_t j = firstPartnerByScan(tables.current[i], tables.other.data(), isomers);
+      std::int32_t j = firstPartnerByScan(tables.current[i], tables.other);
       disagreements += j != indexed[i];
     }
   });

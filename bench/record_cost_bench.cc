@@ -8,8 +8,9 @@
 #include "spectra/fingerprint_file.h"
 #include "spectra/graph_block.h"
 #include "stopwatch.h"
-#include "textio/record_source.h"
-#include "textio/run_stop.h"
+#include "records/record_source.h"
+#include "records/run_stop.h"
+#include "runtime/file_slots.h"
 
 namespace kavenor::bench {
 namespace {
@@ -58,7 +59,7 @@ class MeasuredSink : public RecordSink {
 
   void writeOut(std::string_view bytes) {
     ++writes_;
-    writeAllOrStop(fd_, bytes, 12, "benchmark file");
+    writeAllOrStop(fd_, bytes, unitOf(Slot::kResult), "benchmark file");
   }
 
   int fd_;
@@ -82,7 +83,7 @@ Pass recordsOnly(const GraphSet& set, const std::vector<double>& fingerprints, b
   OpenFile listing_file(work + "/isomat.txt", kWriteAfresh);
   OpenFile result_file(work + "/result.txt", kWriteAfresh);
   OpenFile console_file("/dev/null", O_WRONLY);
-  DescriptorSource source(graph.fd(), 10, set.path);
+  DescriptorSource source(graph.fd(), unitOf(Slot::kInput), set.path);
   MeasuredSink listing_sink(listing_file.fd(), destination);
   MeasuredSink results(result_file.fd(), destination);
   MeasuredSink console(console_file.fd(), destination);

@@ -7,21 +7,19 @@
 #include "app/isomer_loop.h"
 #include "app/messages.h"
 #include "app/run_arrays.h"
-#include "match/match_fingerprints.h"
+#include "app/pairing_output.h"
+#include "match/pairing.h"
 #include "spectra/fingerprint_file.h"
-#include "textio/console.h"
-#include "textio/file_slots.h"
-#include "textio/free_form_read.h"
-#include "textio/routine_stack.h"
-#include "textio/run_end.h"
-#include "textio/text_field.h"
+#include "runtime/console.h"
+#include "runtime/file_slots.h"
+#include "records/free_form_read.h"
+#include "runtime/routine_stack.h"
+#include "runtime/run_end.h"
+#include "records/text_field.h"
 
 namespace kavenor {
 namespace {
 
-constexpr int kInputSlot = 10;
-constexpr int kListingSlot = 11;
-constexpr int kResultSlot = 12;
 constexpr std::size_t kFileNameWidth = 80;
 
 void say(const char* text) { consoleOutput().writeFreeForm({FreeText{text}}); }
@@ -46,52 +44,61 @@ void writeBanner() {
   consoleOutput().writeFreeForm();
 }
 
-void computeBranch(std::int32_t atoms, std::int32_t isomers, RunArrays& arrays) {
+void computeBranch(std::int32_t atoms, RunArrays& arrays) {
   ActiveRoutine active("app");
   bool listing = askInteger(messages::kAskListing) == 1;
-  if (listing) openSlot(kListingSlot, messages::kListingFile, OpenStatus::kReplace);
-  openSlot(kResultSlot, messages::kResultFile, OpenStatus::kReplace);
+  if (listing) openSlot(Slot::kListing, messages::kListingFile, OpenStatus::kReplace);
+  openSlot(Slot::kResult, messages::kResultFile, OpenStatus::kReplace);
   say(messages::kPleaseWait);
-  IsomerLoop loop{slotSource(kInputSlot),
-                  listing ? &slotSink(kListingSlot) : nullptr,
-                  consoleOutput(),
-                  slotSink(kResultSlot),
-                  atoms,
-                  isomers,
-                  arrays.matrix,
-                  arrays.spectrum.data(),
-                  arrays.current.data()};
-  computeIsomers(loop, usableWorkers());
-  closeSlot(kInputSlot);
-  closeSlot(kListingSlot);
-  closeSlot(kResultSlot);
+  IsomerLoop loop(slotSource(Slot::kInput), listing ? &slotSink(Slot::kListing) : nullptr,
+                  consoleOutput(), slotSink(Slot::kResult), atoms, arrays.matrix,
+                  arrays.spectrum.span(), arrays.current.span());
+  loop.run(usableWorkers());
+  closeSlot(Slot::kInput);
+  closeSlot(Slot::kListing);
+  closeSlot(Slot::kResult);
   sayLong(messages::kResultsDone);
   if (listing) sayLong(messages::kListingDone);
   consoleOutput().writeFreeForm();
+}
+
+// Pairs the current table with the other one on the console and in the
+// relation file, then closes it and gives the closing message and advice.
+void matchTables(RunArrays& arrays) {
+  ActiveRoutine active("app");
+  openSlot(Slot::kRelation, messages::kRelationFile, OpenStatus::kReplace);
+  say(messages::kPairingHeading);
+  say(messages::kPairingColumns);
+  Pairing pairing =
+      pairFingerprints(arrays.current.span(), arrays.other.span(), arrays.link.span());
+  writePairing(pairing, consoleOutput(), slotSink(Slot::kRelation));
+  closeSlot(Slot::kRelation);
+  sayLong(messages::kRelationDone);
+  if (pairing.claimed_twice) say(messages::kAdviceTighten);
+  if (pairing.unpaired) say(messages::kAdviceLower);
 }
 
 void runSteps() {
   ActiveRoutine active("app");
   writeBanner();
   std::string name = askFileName(messages::kAskFileName);
-  openSlot(kInputSlot, name, OpenStatus::kOld);
+  openSlot(Slot::kInput, name, OpenStatus::kOld);
   const bool load = textEquals(name, messages::kResultFile);
   if (load) say(messages::kLoadingResults);
   std::int32_t atoms = askInteger(messages::kAskAtoms);
   std::int32_t isomers = askInteger(messages::kAskIsomers);
   RunArrays arrays(atoms, isomers);
   if (load) {
-    loadFingerprintTable(slotSource(kInputSlot), isomers, arrays.current.data());
-    closeSlot(kInputSlot);
+    loadFingerprintTable(slotSource(Slot::kInput), arrays.current.span());
+    closeSlot(Slot::kInput);
   } else {
-    computeBranch(atoms, isomers, arrays);
+    computeBranch(atoms, arrays);
   }
   name = askFileName(messages::kAskOtherFile);
-  openSlot(kInputSlot, name, OpenStatus::kOld);
-  loadFingerprintTable(slotSource(kInputSlot), isomers, arrays.other.data());
-  closeSlot(kInputSlot);
-  matchFingerprints(consoleOutput(), arrays.current.data(), arrays.other.data(),
-                    isomers, arrays.link.data());
+  openSlot(Slot::kInput, name, OpenStatus::kOld);
+  loadFingerprintTable(slotSource(Slot::kInput), arrays.other.span());
+  closeSlot(Slot::kInput);
+  matchTables(arrays);
   say(messages::kPressEnter);
   waitForLine();
 }

@@ -1,70 +1,49 @@
 #include "app/isomer_loop.h"
 
-#include <sched.h>
-
-#include <condition_variable>
-#include <deque>
-#include <exception>
-#include <mutex>
 #include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/ordered_pipeline.h"
+#include "records/run_stop.h"
+#include "runtime/checked_array.h"
+#include "runtime/routine_stack.h"
+#include "runtime/worker_thread.h"
 #include "spectra/adjacency_listing.h"
 #include "spectra/fingerprint.h"
 #include "spectra/fingerprint_file.h"
 #include "spectra/graph_block.h"
 #include "spectra/solver_concurrency.h"
 #include "spectra/spectrum.h"
-#include "textio/keyboard_interrupts.h"
-#include "textio/routine_stack.h"
-#include "textio/run_stop.h"
-#include "textio/worker_thread.h"
 
 namespace kavenor {
 namespace {
 
 void refuseTooFewAtoms(std::int32_t atoms) {
   if (atoms >= 1 && atoms < kFewestAtoms) {
-    stopRunWithMessage(
-        StopCode::kTooFewAtoms,
-        "atom count " + std::to_string(atoms) +
-            " is too small: a Fingerprint needs at least " +
-            std::to_string(kFewestAtoms) + " atoms");
+    stopRunWithMessage(StopCode::kTooFewAtoms,
+                       "atom count " + std::to_string(atoms) +
+                           " is too small: a Fingerprint needs at least " +
+                           std::to_string(kFewestAtoms) + " atoms");
   }
 }
 
-void computeInOneFlow(const IsomerLoop& loop) {
-  GraphReader reader;
-  for (std::int32_t i = 1; i <= loop.isomers; ++i) {
-    reader.readGraphBlock(loop.graph, loop.atoms, i, loop.matrix);
-    if (loop.listing != nullptr) {
-      writeAdjacencyListing(*loop.listing, i, loop.atoms, loop.matrix);
-    }
-    CheckedArray<double> workspace = solverWorkspace(loop.atoms);
-    loop.table[i - 1] = computeFingerprint(loop.matrix, loop.atoms,
-                                           loop.spectrum, workspace.data());
-    writeFingerprintRecord(loop.console, loop.results, i, loop.table[i - 1]);
-  }
-}
-
-// Isomers read ahead, waiting to be computed or for their turn to be
-// written. An isomer's matrix travels as the storage indices of its entries
-// 1.0: the main flow reads into the loop's matrix and every computing flow
-// fills a matrix of its own, so no matrix is written on one core and then
-// on another.
+// An isomer read ahead, waiting to be computed or for its turn to be
+// written. Its matrix travels as the storage indices of its entries 1.0:
+// the main flow reads into the loop's matrix and every computing flow fills
+// a matrix of its own, so no matrix is written on one core and then on
+// another.
 struct Pending {
   explicit Pending(std::int32_t atoms) { ones.reserve(3 * extentOf(atoms)); }
   std::vector<std::uint32_t> ones;
   std::string listing;
   double fingerprint = 0.0;
-  bool done = false;
 };
 
 // Isomers in flight per computing flow: enough for the workers to go on
 // while the main flow is held up for a while, computing or descheduled.
-constexpr std::int64_t kPendingPerFlow = 16;
+constexpr std::size_t kPendingPerFlow = 16;
 
 // What one computing flow writes while it computes a Fingerprint.
 struct Scratch {
@@ -84,235 +63,132 @@ struct Scratch {
   CheckedArray<double> guard;
 };
 
-// The cores the process may run on, 1 when that cannot be learnt.
-unsigned affinityCores() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
-  return static_cast<unsigned>(CPU_COUNT(&set));
-}
+}  // namespace
 
-// The isomers in flight and the flows that compute them. The main flow
-// reads, lists and writes in isomer order; worker threads take isomers in
-// order of reading and only run the solver and the formula. When the
-// workers take every core the process has, the main flow also computes an
-// isomer itself whenever it would otherwise wait, so that its core does
-// not idle; with a core to spare it keeps that core for reading and
-// writing.
-class WorkerPool {
+// The loop's isomers as pipeline items.
+class IsomerStages : public PipelineStages {
  public:
-  // Starts up to `workers` worker threads, as many as the platform gives
-  // threads and memory for. The ring of isomers in flight and the main
-  // flow's scratch must be had; a missing one ends the pool's making with
-  // the out-of-memory stop or std::bad_alloc.
-  WorkerPool(const IsomerLoop& loop, unsigned workers)
-      : loop_(loop),
-        capacity_(kPendingPerFlow * static_cast<std::int64_t>(workers + 1)) {
-    for (std::int64_t s = 0; s < capacity_; ++s) pending_.emplace_back(loop.atoms);
-    // The main flow's scratch comes first, used or not.
+  IsomerStages(IsomerLoop& loop, unsigned workers) : loop_(loop) {
+    places_ = kPendingPerFlow * (workers + 1);
+    pending_.reserve(places_);
+    for (std::size_t p = 0; p < places_; ++p) pending_.emplace_back(loop.atoms_);
     scratch_.reserve(workers + 1);
-    scratch_.emplace_back(loop.atoms);
-    unsigned next = 1;
-    while (next <= workers && startWorker(next)) ++next;
-    main_computes_ = threads_.size() >= affinityCores();
   }
 
-  ~WorkerPool() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      closing_ = true;
+  std::size_t places() const { return places_; }
+
+  void read(std::int64_t number, std::size_t place) override {
+    const auto isomer = static_cast<std::int32_t>(number);
+    Pending& pending = pending_[place];
+    reader_.readGraphBlock(loop_.graph_, loop_.atoms_, isomer, loop_.matrix_);
+    pending.ones.clear();
+    const double* entries = loop_.matrix_.data();
+    const std::uint64_t count = extentOf(loop_.atoms_) * extentOf(loop_.atoms_);
+    for (std::uint64_t e = 0; e < count; ++e) {
+      if (entries[e] != 0.0) pending.ones.push_back(static_cast<std::uint32_t>(e));
     }
-    work_ready_.notify_all();
-    for (WorkerThread& thread : threads_) thread.join();
-  }
-
-  // The worker threads that could be started.
-  std::size_t workers() const { return threads_.size(); }
-
-  void run() {
-    GraphReader reader;
-    std::exception_ptr stop;
-    while (next_write_ <= loop_.isomers) {
-      while (!stop && next_read_ <= loop_.isomers &&
-             next_read_ - next_write_ < capacity_) {
-        try {
-          readAhead(reader);
-        } catch (const RunStop&) {
-          stop = std::current_exception();
-        }
-        writeFinished();
-      }
-      // Reading ahead may have written the last isomer already.
-      if (next_write_ > loop_.isomers) break;
-      if (stop && next_write_ == next_read_) break;
-      if (!(main_computes_ && computeUntaken())) waitForTurn();
-      writeFinished();
+    pending.listing.clear();
+    if (loop_.listing_ != nullptr) {
+      StringSink rendered;
+      writeAdjacencyListing(rendered, isomer, loop_.atoms_, loop_.matrix_);
+      pending.listing = rendered.text();
     }
-    if (stop) std::rethrow_exception(stop);
   }
 
- private:
-  static constexpr unsigned kMainFlow = 0;
-
-  // Starts worker `flow` with a scratch of its own; false when its memory
-  // or its thread cannot be had.
-  bool startWorker(unsigned flow) {
+  bool prepareFlow(unsigned flow) override {
+    if (flow == 0) {
+      scratch_.emplace_back(loop_.atoms_);
+      return true;
+    }
     try {
-      scratch_.emplace_back(loop_.atoms);
+      scratch_.emplace_back(loop_.atoms_);
     } catch (const RunStop& stop) {
       if (stop.code() != StopCode::kOutOfMemory) throw;
       return false;
     } catch (const std::bad_alloc&) {
       return false;
     }
-    threads_.emplace_back();
-    if (threads_.back().start([this, flow] { work(flow); })) return true;
-    threads_.pop_back();
-    scratch_.pop_back();
-    return false;
-  }
-
-  Pending& slotOf(std::int64_t isomer) { return pending_[isomer % capacity_]; }
-
-  void readAhead(GraphReader& reader) {
-    std::int32_t i = static_cast<std::int32_t>(next_read_);
-    Pending& pending = slotOf(i);
-    reader.readGraphBlock(loop_.graph, loop_.atoms, i, loop_.matrix);
-    pending.ones.clear();
-    const double* entries = loop_.matrix.data();
-    const std::uint64_t count = extentOf(loop_.atoms) * extentOf(loop_.atoms);
-    for (std::uint64_t e = 0; e < count; ++e) {
-      if (entries[e] != 0.0) pending.ones.push_back(static_cast<std::uint32_t>(e));
-    }
-    pending.listing.clear();
-    if (loop_.listing != nullptr) {
-      StringSink rendered;
-      writeAdjacencyListing(rendered, i, loop_.atoms, loop_.matrix);
-      pending.listing = rendered.text();
-    }
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      pending.done = false;
-      ++next_read_;
-    }
-    work_ready_.notify_one();
-  }
-
-  void waitForTurn() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    finished_.wait(lock, [this] {
-      return next_write_ >= next_read_ || slotOf(next_write_).done;
-    });
-  }
-
-  // Writes every isomer whose turn has come and whose Fingerprint is ready.
-  void writeFinished() {
-    for (;;) {
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (next_write_ >= next_read_ || !slotOf(next_write_).done) return;
-      }
-      std::int32_t i = static_cast<std::int32_t>(next_write_);
-      Pending& pending = slotOf(i);
-      if (loop_.listing != nullptr) loop_.listing->writeRendered(pending.listing);
-      loop_.table[i - 1] = pending.fingerprint;
-      writeFingerprintRecord(loop_.console, loop_.results, i, pending.fingerprint);
-      std::lock_guard<std::mutex> lock(mutex_);
-      ++next_write_;
-    }
-  }
-
-  double fingerprintOf(const Pending& pending, unsigned flow) {
-    Scratch& scratch = scratch_[flow];
-    scratch.matrix.clear();
-    for (std::uint32_t e : pending.ones) scratch.matrix.data()[e] = 1.0;
-    return computeFingerprint(scratch.matrix, loop_.atoms, scratch.spectrum.data(),
-                              scratch.workspace.data());
-  }
-
-  // Stores the Fingerprint of isomer `i`; true when it is the next to write.
-  bool finish(std::int64_t i, double fingerprint) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    Pending& pending = slotOf(i);
-    pending.fingerprint = fingerprint;
-    pending.done = true;
-    return i == next_write_;
-  }
-
-  // In the main flow, while the next isomer to write is not ready: computes
-  // the first isomer that no worker took. False when there is none.
-  bool computeUntaken() {
-    std::int64_t i;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (slotOf(next_write_).done || next_compute_ >= next_read_) return false;
-      i = next_compute_++;
-    }
-    finish(i, fingerprintOf(slotOf(i), kMainFlow));
     return true;
   }
 
-  void work(unsigned flow) {
-    blockKeyboardInterrupts();
-    for (;;) {
-      std::int64_t i;
-      {
-        std::unique_lock<std::mutex> lock(mutex_);
-        work_ready_.wait(lock, [this] { return closing_ || next_compute_ < next_read_; });
-        if (next_compute_ >= next_read_) return;
-        i = next_compute_++;
-      }
-      // The main flow waits for its next isomer to write and no other.
-      if (finish(i, fingerprintOf(slotOf(i), flow))) finished_.notify_one();
-    }
+  void compute(std::size_t place, unsigned flow) override {
+    Pending& pending = pending_[place];
+    Scratch& scratch = scratch_[flow];
+    scratch.matrix.clear();
+    for (std::uint32_t e : pending.ones) scratch.matrix.data()[e] = 1.0;
+    pending.fingerprint = computeFingerprint(scratch.matrix, loop_.atoms_,
+                                             scratch.spectrum.span(), scratch.workspace.span());
   }
 
-  const IsomerLoop& loop_;
-  const std::int64_t capacity_;
-  bool main_computes_ = false;
+  void write(std::int64_t number, std::size_t place) override {
+    const auto isomer = static_cast<std::int32_t>(number);
+    Pending& pending = pending_[place];
+    if (loop_.listing_ != nullptr) loop_.listing_->writeRendered(pending.listing);
+    loop_.table_[static_cast<std::size_t>(isomer - 1)] = pending.fingerprint;
+    writeFingerprintRecord(loop_.console_, loop_.results_, isomer, pending.fingerprint);
+  }
+
+ private:
+  IsomerLoop& loop_;
+  GraphReader reader_;
+  std::size_t places_ = 0;
   std::vector<Pending> pending_;
   std::vector<Scratch> scratch_;  // the main flow's, then one per worker thread
-  std::deque<WorkerThread> threads_;
-
-  std::mutex mutex_;
-  std::condition_variable work_ready_;
-  std::condition_variable finished_;
-  bool closing_ = false;
-  std::int64_t next_read_ = 1;     // next isomer to read
-  std::int64_t next_compute_ = 1;  // next isomer to compute
-  std::int64_t next_write_ = 1;    // next isomer to write
 };
 
-}  // namespace
+IsomerLoop::IsomerLoop(RecordSource& graph, RecordSink* listing, RecordSink& console,
+                       RecordSink& results, std::int32_t atoms, AdjacencyMatrix& matrix,
+                       std::span<double> spectrum, std::span<double> table)
+    : graph_(graph),
+      listing_(listing),
+      console_(console),
+      results_(results),
+      atoms_(atoms),
+      matrix_(matrix),
+      spectrum_(spectrum),
+      table_(table) {}
 
-void computeIsomers(const IsomerLoop& loop, unsigned workers) {
+void IsomerLoop::runInOneFlow() {
+  GraphReader reader;
+  for (std::size_t i = 1; i <= table_.size(); ++i) {
+    const auto isomer = static_cast<std::int32_t>(i);
+    reader.readGraphBlock(graph_, atoms_, isomer, matrix_);
+    if (listing_ != nullptr) writeAdjacencyListing(*listing_, isomer, atoms_, matrix_);
+    CheckedArray<double> workspace = solverWorkspace(atoms_);
+    table_[i - 1] = computeFingerprint(matrix_, atoms_, spectrum_, workspace.span());
+    writeFingerprintRecord(console_, results_, isomer, table_[i - 1]);
+  }
+}
+
+void IsomerLoop::run(unsigned workers) {
   ActiveRoutine active("app");
-  if (loop.isomers < 1) return;
-  refuseTooFewAtoms(loop.atoms);
-  if (workers < 2 || loop.atoms < kFewestAtoms || loop.isomers < 2) {
-    computeInOneFlow(loop);
+  if (table_.empty()) return;
+  refuseTooFewAtoms(atoms_);
+  if (workers < 2 || atoms_ < kFewestAtoms || table_.size() < 2) {
+    runInOneFlow();
     return;
   }
   // Without a worker to be had the run goes on in one flow, with the same
   // output; only the one flow's own memory is then a must.
-  std::optional<WorkerPool> pool;
+  std::optional<IsomerStages> stages;
+  std::optional<OrderedPipeline> pipeline;
   try {
-    pool.emplace(loop, workers);
+    stages.emplace(*this, workers);
+    pipeline.emplace(*stages, static_cast<std::int64_t>(table_.size()), stages->places(),
+                     workers);
   } catch (const RunStop& stop) {
     if (stop.code() != StopCode::kOutOfMemory) throw;
   } catch (const std::bad_alloc&) {
   }
-  if (!pool || pool->workers() == 0) {
-    pool.reset();
-    computeInOneFlow(loop);
+  if (!pipeline || pipeline->workers() == 0) {
+    pipeline.reset();
+    stages.reset();
+    runInOneFlow();
     return;
   }
-  pool->run();
+  pipeline->run();
 }
 
-unsigned usableWorkers() {
-  unsigned cores = affinityCores();
-  return solverThreadLimit(cores < 1 ? 1 : cores);
-}
+unsigned usableWorkers() { return solverThreadLimit(availableCores()); }
 
 }  // namespace kavenor

@@ -2,35 +2,47 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
+#include "records/record_sink.h"
+#include "records/record_source.h"
 #include "spectra/adjacency_matrix.h"
-#include "textio/record_sink.h"
-#include "textio/record_source.h"
 
 namespace kavenor {
 
-struct IsomerLoop {
-  RecordSource& graph;
-  RecordSink* listing;  // null when the adjacency listing is not wanted
-  RecordSink& console;
-  RecordSink& results;
-  std::int32_t atoms;
-  std::int32_t isomers;
-  AdjacencyMatrix& matrix;
-  double* spectrum;
-  double* table;  // the current FingerprintTable
-};
+class IsomerLoop {
+ public:
+  // Everything named here must outlive the loop. `listing` is null when the
+  // adjacency listing is not wanted; `table` (the current FingerprintTable)
+  // has one entry per isomer; `spectrum` has `atoms` entries.
+  IsomerLoop(RecordSource& graph, RecordSink* listing, RecordSink& console,
+             RecordSink& results, std::int32_t atoms, AdjacencyMatrix& matrix,
+             std::span<double> spectrum, std::span<double> table);
 
-// For each isomer in order: reads its graph block, lists it when wanted,
-// computes its Fingerprint into the table and writes its record to the
-// console and then the fingerprint file. With more than one worker the
-// Fingerprints are computed on `workers` worker threads (and by the
-// calling flow between its reads and writes when the workers take every
-// core the process may run on) while everything written and every stop
-// stays as with one: a stop met while reading block k is raised after the
-// records of isomers 1 to k - 1 are written. An atom count from 1 to 6
-// stops the run before the first isomer.
-void computeIsomers(const IsomerLoop& loop, unsigned workers);
+  // For each isomer in order: reads its graph block, lists it when wanted,
+  // computes its Fingerprint into the table and writes its record to the
+  // console and then the fingerprint file. With more than one worker the
+  // Fingerprints are computed on up to `workers` worker threads (see
+  // ordered_pipeline.h) while everything written and every stop stays as
+  // with one: a stop met while reading block k is raised after the records
+  // of isomers 1 to k - 1 are written. Workers that cannot be had leave
+  // fewer workers, or one flow, with the same output. An atom count from 1
+  // to 6 stops the run before the first isomer.
+  void run(unsigned workers);
+
+ private:
+  friend class IsomerStages;
+  void runInOneFlow();
+
+  RecordSource& graph_;
+  RecordSink* listing_;
+  RecordSink& console_;
+  RecordSink& results_;
+  std::int32_t atoms_;
+  AdjacencyMatrix& matrix_;
+  std::span<double> spectrum_;
+  std::span<double> table_;
+};
 
 // Workers for the compute branch: the cores the process may run on, as far
 // as the linked solver may be called concurrently.

@@ -28,7 +28,27 @@ inline constexpr const char* kAskOtherFile =
     "Make connection for the result with which file?";
 inline constexpr const char* kPressEnter = "Press Enter to exit";
 
+// The matching.
+inline constexpr const char* kPairingHeading =
+    "The connection between isomers recorded in the two files";
+inline constexpr const char* kPairingColumns =
+    "     Current file                   Another file";
+inline constexpr const char* kPairArrow = "           -------->";
+inline constexpr const char* kNoPartnerBefore = "Warning: Cannot find connection for isomer";
+inline constexpr const char* kNoPartnerAfter = " of current file";
+inline constexpr const char* kNoPartnerMark = "  ????????";
+inline constexpr const char* kLinkedBefore = "Warning: The isomer";
+inline constexpr const char* kLinkedMiddle = " in another file has already linked to isomer";
+inline constexpr const char* kLinkedAfter = " in current file";
+inline constexpr const char* kRelationDone =
+    "Done! The relationship shown above has also been outputted to relat.txt "
+    "in current folder";
+inline constexpr const char* kAdviceTighten =
+    "You may need to tighten the criteria for comparison";
+inline constexpr const char* kAdviceLower = "You may need to lower the criteria for comparison";
+
 inline constexpr const char* kResultFile = "result.txt";
 inline constexpr const char* kListingFile = "isomat.txt";
+inline constexpr const char* kRelationFile = "relat.txt";
 
 }  // namespace kavenor::messages

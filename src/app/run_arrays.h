@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "spectra/adjacency_matrix.h"
-#include "textio/checked_array.h"
+#include "runtime/checked_array.h"
 
 namespace kavenor {
 

@@ -9,23 +9,24 @@
 
 namespace kavenor {
 
-PartnerIndex::PartnerIndex(const double* other, std::int32_t count) {
+PartnerIndex::PartnerIndex(std::span<const double> other) {
   std::vector<std::int32_t> order;
-  for (std::int32_t j = 1; j <= count; ++j) {
-    if (!std::isnan(other[j - 1])) order.push_back(j);
+  for (std::size_t j = 1; j <= other.size(); ++j) {
+    if (!std::isnan(other[j - 1])) order.push_back(static_cast<std::int32_t>(j));
   }
   std::stable_sort(order.begin(), order.end(),
                    [other](std::int32_t a, std::int32_t b) {
-                     return other[a - 1] < other[b - 1];
+                     return other[static_cast<std::size_t>(a - 1)] <
+                            other[static_cast<std::size_t>(b - 1)];
                    });
   values_.reserve(order.size());
-  for (std::int32_t j : order) values_.push_back(other[j - 1]);
-  positions_ = std::move(order);
+  for (std::int32_t j : order) values_.push_back(other[static_cast<std::size_t>(j - 1)]);
 
-  levels_.push_back(positions_);
-  for (std::size_t width = 2; width <= positions_.size(); width *= 2) {
+  const std::size_t count = order.size();
+  levels_.push_back(std::move(order));
+  for (std::size_t width = 2; width <= count; width *= 2) {
     const std::vector<std::int32_t>& below = levels_.back();
-    std::vector<std::int32_t> level(positions_.size() - width + 1);
+    std::vector<std::int32_t> level(count - width + 1);
     for (std::size_t i = 0; i < level.size(); ++i) {
       level[i] = std::min(below[i], below[i + width / 2]);
     }

@@ -3,14 +3,16 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace kavenor {
 
 class PartnerIndex {
  public:
-  // Indexes other[0 .. count - 1]; the values are copied.
-  PartnerIndex(const double* other, std::int32_t count);
+  // Indexes the other list's Fingerprints, position j at other[j - 1]; the
+  // values are copied.
+  explicit PartnerIndex(std::span<const double> other);
 
   // The smallest position j (from 1) whose Fingerprint agrees with
   // `fingerprint` within the tolerance, or 0: exactly the plain scan's answer.
@@ -19,11 +21,10 @@ class PartnerIndex {
  private:
   std::int32_t smallestPosition(std::size_t begin, std::size_t end) const;
 
-  // Fingerprints that can agree with something (not NaN), ascending, with
-  // their 1-based positions.
+  // Fingerprints that can agree with something (not NaN), ascending.
   std::vector<double> values_;
-  std::vector<std::int32_t> positions_;
-  // levels_[k][i]: smallest position among sorted entries i .. i + 2^k - 1.
+  // levels_[k][i]: smallest position among sorted entries i .. i + 2^k - 1;
+  // levels_[0] holds the 1-based position of each sorted value.
   std::vector<std::vector<std::int32_t>> levels_;
 };
 

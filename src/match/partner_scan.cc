@@ -4,10 +4,9 @@
 
 namespace kavenor {
 
-std::int32_t firstPartnerByScan(double fingerprint, const double* other,
-                                std::int32_t count) {
-  for (std::int32_t j = 1; j <= count; ++j) {
-    if (fingerprintsAgree(fingerprint, other[j - 1])) return j;
+std::int32_t firstPartnerByScan(double fingerprint, std::span<const double> other) {
+  for (std::size_t j = 1; j <= other.size(); ++j) {
+    if (fingerprintsAgree(fingerprint, other[j - 1])) return static_cast<std::int32_t>(j);
   }
   return 0;
 }

@@ -3,12 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 namespace kavenor {
 
-// The smallest position j (from 1) of `other` whose Fingerprint agrees with
-// `fingerprint`, or 0 when none does.
-std::int32_t firstPartnerByScan(double fingerprint, const double* other,
-                                std::int32_t count);
+// The smallest position j (from 1, at other[j - 1]) whose Fingerprint agrees
+// with `fingerprint`, or 0 when none does.
+std::int32_t firstPartnerByScan(double fingerprint, std::span<const double> other);
 
 }  // namespace kavenor

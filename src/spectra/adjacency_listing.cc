@@ -3,7 +3,7 @@
 #include <string>
 
 #include "spectra/nearest_integer.h"
-#include "textio/numeric_fields.h"
+#include "records/numeric_fields.h"
 
 namespace kavenor {
 

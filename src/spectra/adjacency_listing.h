@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "spectra/adjacency_matrix.h"
-#include "textio/record_sink.h"
+#include "records/record_sink.h"
 
 namespace kavenor {
 

@@ -3,15 +3,17 @@
 #include <stdexcept>
 
 #include "spectra/nearest_integer.h"
+#include "runtime/checked_array.h"
 #include "spectra/spectrum.h"
 
 namespace kavenor {
 
-double fingerprintOfSpectrum(const double* spectrum, std::int32_t atoms) {
+double fingerprintOfSpectrum(std::span<const double> spectrum) {
+  const auto atoms = static_cast<std::int32_t>(spectrum.size());
   if (atoms < kFewestAtoms) {
     throw std::logic_error("a Fingerprint needs at least 7 eigenvalues");
   }
-  auto W = [spectrum](std::int32_t k) { return spectrum[k - 1]; };
+  auto W = [spectrum](std::int32_t k) { return spectrum[static_cast<std::size_t>(k - 1)]; };
   const std::int32_t n = atoms;
   const double e = W(1);
   const double s = (W(2) + W(7)) * 10.0;
@@ -24,9 +26,9 @@ double fingerprintOfSpectrum(const double* spectrum, std::int32_t atoms) {
 }
 
 double computeFingerprint(AdjacencyMatrix& matrix, std::int32_t atoms,
-                          double* spectrum, double* workspace) {
-  computeSpectrum(matrix.data(), atoms, spectrum, workspace);
-  return fingerprintOfSpectrum(spectrum, atoms);
+                          std::span<double> spectrum, std::span<double> workspace) {
+  computeSpectrum(matrix.data(), atoms, spectrum.data(), workspace.data());
+  return fingerprintOfSpectrum(spectrum.first(extentOf(atoms)));
 }
 
 }  // namespace kavenor

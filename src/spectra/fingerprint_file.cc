@@ -1,7 +1,7 @@
 #include "spectra/fingerprint_file.h"
 
-#include "textio/free_form_read.h"
-#include "textio/routine_stack.h"
+#include "records/free_form_read.h"
+#include "runtime/routine_stack.h"
 
 namespace kavenor {
 
@@ -11,13 +11,10 @@ void writeFingerprintRecord(RecordSink& console, RecordSink& file,
   file.writeFreeForm({isomer, fingerprint});
 }
 
-void loadFingerprintTable(RecordSource& file, std::int32_t isomers,
-                          double* table) {
+void loadFingerprintTable(RecordSource& file, std::span<double> table) {
   ActiveRoutine active("spectra");
   std::int32_t number = 0;
-  for (std::int32_t k = 0; k < isomers; ++k) {
-    readFreeForm(file, number, table[k]);
-  }
+  for (double& fingerprint : table) readFreeForm(file, number, fingerprint);
 }
 
 }  // namespace kavenor

@@ -3,9 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
-#include "textio/record_sink.h"
-#include "textio/record_source.h"
+#include "records/record_sink.h"
+#include "records/record_source.h"
 
 namespace kavenor {
 
@@ -14,11 +15,10 @@ namespace kavenor {
 void writeFingerprintRecord(RecordSink& console, RecordSink& file,
                             std::int32_t isomer, double fingerprint);
 
-// Fills table[0 .. isomers - 1] from the first `isomers` records of `file`,
-// one record per position in file order; each record's first value is read
-// and dropped. A file that ends too early, or a value that is no number,
-// ends the run.
-void loadFingerprintTable(RecordSource& file, std::int32_t isomers,
-                          double* table);
+// Fills the table from the first table.size() records of `file`, one
+// record per position in file order; each record's first value is read and
+// dropped. A file that ends too early, or a value that is no number, ends
+// the run.
+void loadFingerprintTable(RecordSource& file, std::span<double> table);
 
 }  // namespace kavenor

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "textio/free_form_read.h"
-#include "textio/routine_stack.h"
-#include "textio/run_stop.h"
+#include "records/free_form_read.h"
+#include "runtime/routine_stack.h"
+#include "records/run_stop.h"
 
 namespace kavenor {
 namespace {

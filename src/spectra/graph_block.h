@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "spectra/adjacency_matrix.h"
-#include "textio/record_source.h"
+#include "records/record_source.h"
 
 namespace kavenor {
 

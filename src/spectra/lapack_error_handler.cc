@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "spectra/lapack.h"
-#include "textio/console.h"
-#include "textio/numeric_fields.h"
-#include "textio/run_end.h"
-#include "textio/run_stop.h"
+#include "runtime/console.h"
+#include "records/numeric_fields.h"
+#include "runtime/run_end.h"
+#include "records/run_stop.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "textio/checked_array.h"
+#include "runtime/checked_array.h"
 
 namespace kavenor {
 

@@ -5,8 +5,8 @@
 #include <random>
 #include <string>
 
-#include "textio/record_sink.h"
-#include "textio/record_source.h"
+#include "records/record_sink.h"
+#include "records/record_source.h"
 
 namespace kavenor {
 namespace {
@@ -45,16 +45,15 @@ LoopOutput runLoop(const std::string& graph_text, std::int32_t isomers, unsigned
   std::vector<double> spectrum(kAtoms);
   LoopOutput output;
   output.table.assign(static_cast<std::size_t>(isomers), 0.0);
-  IsomerLoop loop{graph,  &listing, console,         results,
-                  kAtoms, isomers,  matrix, spectrum.data(), output.table.data()};
-  computeIsomers(loop, workers);
+  IsomerLoop loop(graph, &listing, console, results, kAtoms, matrix, spectrum, output.table);
+  loop.run(workers);
   output.console = console.text();
   output.results = results.text();
   output.listing = listing.text();
   return output;
 }
 
-TEST(ComputeIsomers, WorkersWriteWhatOneFlowWritesForEveryFileSize) {
+TEST(IsomerLoop, WorkersWriteWhatOneFlowWritesForEveryFileSize) {
   for (std::int32_t isomers = 1; isomers <= 12; ++isomers) {
     for (unsigned workers : {2u, 3u, 8u}) {
       for (unsigned seed = 1; seed <= 40; ++seed) {

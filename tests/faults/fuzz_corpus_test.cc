@@ -2,7 +2,9 @@
 // cases included, passes the target's checks in the ordinary test build too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -32,11 +34,24 @@ TEST_P(FuzzCorpus, EveryInputPassesItsChecks) {
   EXPECT_GT(inputs, 0) << "no seed corpus in " << folder;
 }
 
+// One case per target; a corpus folder without its checks here fails.
+const CorpusCase kTargets[] = {{"free_form_read", fuzz::checkFreeFormRead},
+                               {"text_field", fuzz::checkTextField},
+                               {"graph_block", fuzz::checkGraphBlock}};
+
+TEST(FuzzCorpus, EveryCorpusFolderHasItsChecks) {
+  const std::filesystem::path corpus =
+      std::filesystem::path(KAVENOR_TEST_DATA).parent_path() / "fuzz" / "corpus";
+  for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(std::any_of(std::begin(kTargets), std::end(kTargets),
+                            [&](const CorpusCase& c) { return name == c.target; }))
+        << "corpus folder " << name << " has no checks in this test";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Targets, FuzzCorpus,
-    ::testing::Values(CorpusCase{"free_form_read", fuzz::checkFreeFormRead},
-                      CorpusCase{"text_field", fuzz::checkTextField},
-                      CorpusCase{"graph_block", fuzz::checkGraphBlock}),
+    Targets, FuzzCorpus, ::testing::ValuesIn(kTargets),
     [](const ::testing::TestParamInfo<CorpusCase>& info) {
       return std::string(info.param.target);
     });

@@ -17,10 +17,10 @@
 
 #include "spectra/adjacency_matrix.h"
 #include "spectra/graph_block.h"
-#include "textio/free_form_read.h"
-#include "textio/record_source.h"
-#include "textio/run_stop.h"
-#include "textio/text_field.h"
+#include "records/free_form_read.h"
+#include "records/record_source.h"
+#include "records/run_stop.h"
+#include "records/text_field.h"
 
 namespace kavenor::fuzz {
 

@@ -24,7 +24,9 @@ figure() {
 
 status=0
 printf '%-16s %8s %10s %8s %6s %6s  %s\n' target seconds execs exec/s cov ft result
-for target in free_form_read text_field graph_block; do
+# One target per folder of the seed corpus.
+for folder in "$here"/corpus/*/; do
+  target=$(basename "$folder")
   run="$work/$target"
   mkdir -p "$run/corpus" "$run/findings"
   cp "$here/corpus/$target/"* "$run/corpus/"

@@ -50,14 +50,13 @@ std::vector<double> queriesAround(const std::vector<double>& table) {
 // query; reports the first few disagreements.
 ::testing::AssertionResult agreeWithPlainRule(const std::vector<double>& table,
                                               const std::vector<double>& queries) {
-  PartnerIndex index(table.data(), static_cast<std::int32_t>(table.size()));
+  PartnerIndex index(table);
   std::ostringstream faults;
   int count = 0;
   for (double q : queries) {
     std::int32_t expected = plainFirstPartner(q, table);
     std::int32_t indexed = index.firstPartner(q);
-    std::int32_t scanned = firstPartnerByScan(q, table.data(),
-                                              static_cast<std::int32_t>(table.size()));
+    std::int32_t scanned = firstPartnerByScan(q, table);
     if (indexed != expected || scanned != expected) {
       if (++count <= 5) {
         faults.precision(17);
@@ -122,7 +121,7 @@ TEST(PartnerIndex, ADifferenceOfExactlyTheToleranceIsNoAgreement) {
   // Against 0.0 the difference is the table value itself, exactly.
   const std::vector<double> table = {1.0E-10, -1.0E-10, up(1.0E-10), down(-1.0E-10),
                                      down(1.0E-10), up(-1.0E-10), 0.0};
-  PartnerIndex index(table.data(), static_cast<std::int32_t>(table.size()));
+  PartnerIndex index(table);
   EXPECT_EQ(index.firstPartner(0.0), 5);
   EXPECT_EQ(index.firstPartner(-0.0), 5);
   EXPECT_EQ(index.firstPartner(1.0E-10), 1);
@@ -134,7 +133,7 @@ TEST(PartnerIndex, ADifferenceOfExactlyTheToleranceIsNoAgreement) {
 
 TEST(PartnerIndex, TheFirstOfEqualValuesWins) {
   const std::vector<double> table = {2.0, 3.0, 2.0, 3.0, 2.0, 4.0, 4.0};
-  PartnerIndex index(table.data(), static_cast<std::int32_t>(table.size()));
+  PartnerIndex index(table);
   EXPECT_EQ(index.firstPartner(2.0), 1);
   EXPECT_EQ(index.firstPartner(3.0), 2);
   EXPECT_EQ(index.firstPartner(4.0), 6);
@@ -144,7 +143,7 @@ TEST(PartnerIndex, TheFirstOfEqualValuesWins) {
   std::vector<double> many(499, 1.25 + 2E-10);
   many.push_back(1.25 + 0.5E-10);
   many.insert(many.end(), 500, 1.25);
-  PartnerIndex many_index(many.data(), static_cast<std::int32_t>(many.size()));
+  PartnerIndex many_index(many);
   EXPECT_EQ(many_index.firstPartner(1.25), 500);
   EXPECT_EQ(many_index.firstPartner(1.25 + 2E-10), 1);
   EXPECT_TRUE(agreeWithPlainRule(table, queriesAround(table)));
@@ -153,7 +152,7 @@ TEST(PartnerIndex, TheFirstOfEqualValuesWins) {
 
 TEST(PartnerIndex, NotANumberNeverAgrees) {
   const std::vector<double> table = {kNaN, 1.0, -kNaN, 1.0, kNaN};
-  PartnerIndex index(table.data(), static_cast<std::int32_t>(table.size()));
+  PartnerIndex index(table);
   EXPECT_EQ(index.firstPartner(1.0), 2);
   EXPECT_EQ(index.firstPartner(kNaN), 0);
   EXPECT_EQ(index.firstPartner(-kNaN), 0);
@@ -161,26 +160,26 @@ TEST(PartnerIndex, NotANumberNeverAgrees) {
 
   const std::vector<double> only_nan(9, kNaN);
   EXPECT_TRUE(agreeWithPlainRule(only_nan, queriesAround({0.0, 1.0, kNaN})));
-  EXPECT_EQ(PartnerIndex(only_nan.data(), 9).firstPartner(0.0), 0);
+  EXPECT_EQ(PartnerIndex(only_nan).firstPartner(0.0), 0);
 }
 
 TEST(PartnerIndex, PositiveAndNegativeZeroAgree) {
   const std::vector<double> table = {-0.0, 0.0};
-  PartnerIndex index(table.data(), 2);
+  PartnerIndex index(table);
   EXPECT_EQ(index.firstPartner(0.0), 1);
   EXPECT_EQ(index.firstPartner(-0.0), 1);
   EXPECT_EQ(index.firstPartner(down(1.0E-10)), 1);
   EXPECT_EQ(index.firstPartner(1.0E-10), 0);
   EXPECT_EQ(index.firstPartner(-1.0E-10), 0);
   const std::vector<double> positive = {0.0};
-  EXPECT_EQ(PartnerIndex(positive.data(), 1).firstPartner(-0.0), 1);
+  EXPECT_EQ(PartnerIndex(positive).firstPartner(-0.0), 1);
   EXPECT_TRUE(agreeWithPlainRule(table, queriesAround(table)));
 }
 
 TEST(PartnerIndex, InfinityNeverAgreesEvenWithItself) {
   // Inf - Inf is not a number; an overflowing difference is infinite.
   const std::vector<double> table = {kInf, -kInf, kMax, -kMax, 0.0};
-  PartnerIndex index(table.data(), static_cast<std::int32_t>(table.size()));
+  PartnerIndex index(table);
   EXPECT_EQ(index.firstPartner(kInf), 0);
   EXPECT_EQ(index.firstPartner(-kInf), 0);
   EXPECT_EQ(index.firstPartner(kMax), 3);
@@ -191,11 +190,11 @@ TEST(PartnerIndex, InfinityNeverAgreesEvenWithItself) {
 
 TEST(PartnerIndex, EmptyAndOneEntryTables) {
   const std::vector<double> empty;
-  EXPECT_EQ(PartnerIndex(empty.data(), 0).firstPartner(0.0), 0);
+  EXPECT_EQ(PartnerIndex(empty).firstPartner(0.0), 0);
   EXPECT_TRUE(agreeWithPlainRule(empty, queriesAround({0.0, 1.0})));
 
   const std::vector<double> one = {-17.5};
-  PartnerIndex index(one.data(), 1);
+  PartnerIndex index(one);
   EXPECT_EQ(index.firstPartner(-17.5), 1);
   EXPECT_EQ(index.firstPartner(-17.5 + 2E-10), 0);
   EXPECT_TRUE(agreeWithPlainRule(one, queriesAround(one)));
@@ -213,7 +212,7 @@ TEST(PartnerIndex, LargeMagnitudesWhereNeighboursLieBeyondTheTolerance) {
     std::shuffle(table.begin(), table.end(), random);
     std::vector<double> queries = queriesAround(table);
     EXPECT_TRUE(agreeWithPlainRule(table, queries)) << "centre " << centre;
-    PartnerIndex index(table.data(), static_cast<std::int32_t>(table.size()));
+    PartnerIndex index(table);
     auto at = [&](double x) {
       return static_cast<std::int32_t>(std::find(table.begin(), table.end(), x) - table.begin()) + 1;
     };

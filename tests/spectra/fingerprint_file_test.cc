@@ -7,9 +7,11 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <span>
 #include <vector>
 
-#include "textio/run_stop.h"
+#include "records/run_stop.h"
+#include "runtime/file_slots.h"
 
 namespace kavenor {
 namespace {
@@ -85,9 +87,9 @@ TEST(LoadFingerprintTable, TakesOneValuePerRecordByPositionInTheFile) {
       {"a count of 0 reads nothing", "", 0, {99, 99, 99, 99}},
   };
   for (const LoadCase& c : cases) {
-    StringSource file(c.text, 10, "result.txt");
+    StringSource file(c.text, unitOf(Slot::kInput), "result.txt");
     std::vector<double> table(4, 99.0);
-    loadFingerprintTable(file, c.isomers, table.data());
+    loadFingerprintTable(file, std::span<double>(table).first(static_cast<std::size_t>(c.isomers)));
     EXPECT_EQ(table, c.expected) << c.what;
   }
 }
@@ -96,27 +98,29 @@ struct StopCase {
   const char* what;
   const char* text;
   std::int32_t isomers;
-  int stop;
+  StopCode stop;
 };
 
 TEST(LoadFingerprintTable, StopsOnWordsAndOnAnEarlyEnd) {
   const StopCase cases[] = {
-      {"a header holding a word", "Results of C60\n1 1.5\n2 2.5\n", 2, 59},
+      {"a header holding a word", "Results of C60\n1 1.5\n2 2.5\n", 2, StopCode::kSyntax},
       // A word that begins with F reads as a logical value.
-      {"a header holding a logical-looking word", "Fingerprints\n1 1.5\n", 1, 64},
-      {"fewer records than the count", "1 1.5\n", 2, 24},
+      {"a header holding a logical-looking word", "Fingerprints\n1 1.5\n", 1,
+       StopCode::kConversion},
+      {"fewer records than the count", "1 1.5\n", 2, StopCode::kEndOfFile},
   };
   for (const StopCase& c : cases) {
-    StringSource file(c.text, 10, "/data/other.txt");
+    StringSource file(c.text, unitOf(Slot::kInput), "/data/other.txt");
     std::vector<double> table(4, 99.0);
     try {
-      loadFingerprintTable(file, c.isomers, table.data());
+      loadFingerprintTable(file,
+                           std::span<double>(table).first(static_cast<std::size_t>(c.isomers)));
       ADD_FAILURE() << "no stop: " << c.what;
     } catch (const RunStop& stop) {
-      EXPECT_EQ(stop.number(), c.stop) << c.what;
-      EXPECT_NE(stop.message().find(", unit 10, file /data/other.txt"),
-                std::string::npos)
-          << stop.message();
+      EXPECT_EQ(stop.code(), c.stop) << c.what;
+      ASSERT_TRUE(stop.place()) << c.what;
+      EXPECT_EQ(stop.place()->unit, unitOf(Slot::kInput)) << c.what;
+      EXPECT_EQ(stop.place()->file, "/data/other.txt") << c.what;
     }
   }
 }
@@ -139,9 +143,9 @@ TEST(FingerprintFile, LoadingWhatWasWrittenGivesEveryValueWithinItsRendering) {
     written[i] = typical(random);
     writeFingerprintRecord(console, file, i + 1, written[i]);
   }
-  StringSource source(file.text(), 10, "result.txt");
+  StringSource source(file.text(), unitOf(Slot::kInput), "result.txt");
   std::vector<double> loaded(count);
-  loadFingerprintTable(source, count, loaded.data());
+  loadFingerprintTable(source, loaded);
   for (std::int32_t i = 0; i < count; ++i) {
     ASSERT_LE(std::fabs(loaded[i] - written[i]), renderingBound(written[i]))
         << "isomer " << i + 1 << ": " << written[i];

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <span>
 #include <vector>
 
 #include "spectra/nearest_integer.h"
@@ -99,8 +100,7 @@ TEST(FingerprintOfSpectrum, FollowsTheFormulaStepByStep) {
        std::nextafter(0.6, 1.0)},
   };
   for (const FormulaCase& c : cases) {
-    const auto atoms = static_cast<std::int32_t>(c.spectrum.size());
-    EXPECT_EQ(fingerprintOfSpectrum(c.spectrum.data(), atoms), c.expected)
+    EXPECT_EQ(fingerprintOfSpectrum(c.spectrum), c.expected)
         << c.what;
   }
 }
@@ -112,13 +112,14 @@ TEST(FingerprintOfSpectrum, ReadsOnlyItsSixEigenvalues) {
   const double values[] = {-0.75, 0.25, 1.0, 1.5, 2.0, 2.5};
   for (int i = 0; i < 6; ++i) spectrum[used[i] - 1] = values[i];
   // The same six values as the first hand-worked case above.
-  EXPECT_EQ(fingerprintOfSpectrum(spectrum.data(), n), -44.25);
+  EXPECT_EQ(fingerprintOfSpectrum(spectrum), -44.25);
 }
 
 TEST(FingerprintOfSpectrum, RefusesFewerThanSevenEigenvalues) {
   const double spectrum[6] = {-2.0, -1.0, 0.0, 0.5, 1.0, 2.0};
   for (std::int32_t atoms = 1; atoms < kFewestAtoms; ++atoms) {
-    EXPECT_THROW(fingerprintOfSpectrum(spectrum, atoms), std::logic_error)
+    EXPECT_THROW(fingerprintOfSpectrum(std::span<const double>(spectrum, atoms)),
+                 std::logic_error)
         << atoms << " atoms";
   }
 }

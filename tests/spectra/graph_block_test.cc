@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "graph_fixtures.h"
-#include "textio/run_stop.h"
+#include "records/run_stop.h"
+#include "runtime/file_slots.h"
 
 namespace kavenor::testing {
 namespace {
@@ -90,14 +91,14 @@ TEST(ReadGraphBlock, StopsOnANeighbourOutsideTheAtoms) {
   for (const OutOfRange& c : cases) {
     StringSource graph(std::string("x\n") + c.record +
                            "\n2 1 3 4\n3 1 2 4\n4 1 2 3\n",
-                       10, "cages/C4.w0d");
+                       unitOf(Slot::kInput), "cages/C4.w0d");
     GraphReader reader;
     AdjacencyMatrix matrix(4);
     try {
       reader.readGraphBlock(graph, 4, 3, matrix);
       ADD_FAILURE() << "no stop for " << c.record;
     } catch (const RunStop& stop) {
-      EXPECT_EQ(stop.number(), 182) << c.record;
+      EXPECT_EQ(stop.code(), StopCode::kBadNeighbour) << c.record;
       const std::string& message = stop.message();
       EXPECT_NE(message.find("neighbour number " + std::to_string(c.value) + " "),
                 std::string::npos)
@@ -116,14 +117,14 @@ TEST(ReadGraphBlock, EndOfInputInsideABlockIsTheEndOfFileStop) {
       "x\n1 2 3 4\n2 1 3 4\n3 1",  // inside a record short of values
   };
   for (const char* text : texts) {
-    StringSource graph(text, 10, "cages/C4.w0d");
+    StringSource graph(text, unitOf(Slot::kInput), "cages/C4.w0d");
     GraphReader reader;
     AdjacencyMatrix matrix(4);
     try {
       reader.readGraphBlock(graph, 4, 1, matrix);
       ADD_FAILURE() << "no stop for \"" << text << "\"";
     } catch (const RunStop& stop) {
-      EXPECT_EQ(stop.number(), 24);
+      EXPECT_EQ(stop.code(), StopCode::kEndOfFile);
       EXPECT_EQ(stop.message(), "end-of-file during read, unit 10, file cages/C4.w0d");
     }
   }

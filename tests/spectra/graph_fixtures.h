@@ -11,7 +11,8 @@
 #include "spectra/graph_block.h"
 #include "spectra/spectrum.h"
 #include "support/temp_folder.h"
-#include "textio/record_source.h"
+#include "records/record_source.h"
+#include "runtime/file_slots.h"
 
 namespace kavenor::testing {
 
@@ -24,7 +25,7 @@ inline std::string dataText(const std::string& name) {
 // read block after block by one GraphReader as the program reads them.
 inline AdjacencyMatrix readIsomer(const std::string& name, std::int32_t atoms,
                                   std::int32_t isomer) {
-  StringSource graph(dataText(name), 10, name);
+  StringSource graph(dataText(name), unitOf(Slot::kInput), name);
   GraphReader reader;
   AdjacencyMatrix matrix(atoms);
   for (std::int32_t i = 1; i <= isomer; ++i) {

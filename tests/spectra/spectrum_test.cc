@@ -12,7 +12,6 @@
 
 #include "graph_fixtures.h"
 #include "spectra/fingerprint.h"
-#include "spectra/nearest_integer.h"
 
 namespace kavenor::testing {
 namespace {
@@ -58,27 +57,32 @@ TEST(Fingerprint, DodecahedronIsMinus36PlusTwoRootFive) {
   AdjacencyMatrix matrix = readIsomer("C20.w0d", 20, 1);
   std::vector<double> spectrum(20);
   CheckedArray<double> workspace = solverWorkspace(20);
-  double fingerprint =
-      computeFingerprint(matrix, 20, spectrum.data(), workspace.data());
+  double fingerprint = computeFingerprint(matrix, 20, spectrum, workspace.span());
   EXPECT_NEAR(fingerprint, -36.0 + 2.0 * kRoot5, 1e-12);
-  EXPECT_EQ(fingerprint, fingerprintOfSpectrum(spectrum.data(), 20));
+  EXPECT_EQ(fingerprint, fingerprintOfSpectrum(spectrum));
 }
 
-TEST(Fingerprint, IcosahedralC60HasItsKnownRoundedTerms) {
+// The formula as a reader of its definition writes it: long double sums in
+// the written order and std::lround for the roundings, so that a wrong
+// term, factor or rounding in the program's version shows.
+double fingerprintByDefinition(const std::vector<double>& w) {
+  const std::size_t n = w.size();
+  const long double s = 10.0L * (static_cast<long double>(w[1]) + w[6]);
+  const long double rounded_s = static_cast<long double>(std::lround(s));
+  const long double f = 100.0L * (s - rounded_s);
+  return static_cast<double>(static_cast<long double>(std::lround(w[0])) + std::lround(f) -
+                             w[0] + w[n - 6] + w[n - 5] + w[n - 4]);
+}
+
+TEST(Fingerprint, IcosahedralC60AgreesWithTheFormulaAsDefined) {
   const std::int32_t n = 60;
   AdjacencyMatrix matrix = readIsomer("C60.w0d", n, 1754);
   std::vector<double> spectrum = spectrumOf(matrix);
   ASSERT_TRUE(std::is_sorted(spectrum.begin(), spectrum.end()));
-  auto W = [&spectrum](std::int32_t k) { return spectrum[k - 1]; };
-  const double s = (W(2) + W(7)) * 10.0;
-  const std::int32_t t = nearestInteger(s);
-  const double S = ((0.0 + W(n - 5)) + W(n - 4)) + W(n - 3);
-  EXPECT_EQ(nearestInteger(W(1)), -3);
-  EXPECT_EQ(t, -52);
-  EXPECT_EQ(nearestInteger((s - t) * 100.0), 20);
-  EXPECT_GT(S, 7.3);
-  EXPECT_LT(S, 7.4);
-  double fingerprint = fingerprintOfSpectrum(spectrum.data(), n);
+  // Every atom has three neighbours: the largest eigenvalue is 3.
+  EXPECT_NEAR(spectrum.back(), 3.0, 1e-12);
+  const double fingerprint = fingerprintOfSpectrum(spectrum);
+  EXPECT_NEAR(fingerprint, fingerprintByDefinition(spectrum), 1e-12);
   EXPECT_GT(fingerprint, 26.9);
   EXPECT_LT(fingerprint, 27.0);
 }
@@ -126,8 +130,7 @@ TEST(Fingerprint, DoesNotDependOnTheNumberingOfTheAtoms) {
 
     std::vector<double> w_original = spectrumOf(original);
     std::vector<double> w_renumbered = spectrumOf(renumbered);
-    EXPECT_NEAR(fingerprintOfSpectrum(w_renumbered.data(), isomer.atoms),
-                fingerprintOfSpectrum(w_original.data(), isomer.atoms), 1e-12)
+    EXPECT_NEAR(fingerprintOfSpectrum(w_renumbered), fingerprintOfSpectrum(w_original), 1e-12)
         << isomer.file << " isomer " << isomer.number;
   }
 }

@@ -1,0 +1,106 @@
+// An ordered pipeline: items are read and written in order by the main
+// flow and computed in between, in any order, by several computing flows.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <vector>
+
+#include "runtime/worker_thread.h"
+
+namespace kavenor {
+
+// What the pipeline does with each item. Items are numbered from 1; an
+// item in flight lives at a place of a ring (number % places), which the
+// stages own: the pipeline never reuses a place before its item is written.
+class PipelineStages {
+ public:
+  virtual ~PipelineStages() = default;
+  // Main flow: reads item `number` into `place`. May raise a stop.
+  virtual void read(std::int64_t number, std::size_t place) = 0;
+  // Main flow, before computing flow `flow` starts: obtains its buffers;
+  // false when they cannot be had. Flows are prepared in rising order from
+  // 0, the main flow's own, which must be had (false gives std::bad_alloc).
+  virtual bool prepareFlow(unsigned flow) = 0;
+  // Any computing flow: computes the item at `place` with the buffers of
+  // `flow`. Raises nothing.
+  virtual void compute(std::size_t place, unsigned flow) = 0;
+  // Main flow: writes item `number` from `place`. May raise a stop.
+  virtual void write(std::int64_t number, std::size_t place) = 0;
+};
+
+// Runs items 1 to `items` through the stages with up to `workers` worker
+// threads. Promises:
+// - Order: items are read and written in rising order, each write after
+//   its compute; what is written is what one flow doing read, compute and
+//   write item by item would write.
+// - Stops: a stop raised by read() of item k is raised again by run() after
+//   items 1 to k - 1 are written, and nothing after them; a stop raised by
+//   write() leaves run() at once.
+// - Interrupts: worker threads block the keyboard interrupts, so that the
+//   main flow handles them whatever it is doing.
+// - Fewer workers: a worker whose buffers or thread cannot be had is not
+//   started; with none started (workers() == 0) the caller goes on in one
+//   flow without the pipeline.
+// - Main flow computing: when the workers take every core that the process
+//   may run on, the main flow also computes an item whenever it would
+//   otherwise wait.
+class OrderedPipeline {
+ public:
+  // `places`: the ring's size, items in flight at most; at least 1.
+  OrderedPipeline(PipelineStages& stages, std::int64_t items, std::size_t places,
+                  unsigned workers);
+  // Ends and joins the worker threads.
+  ~OrderedPipeline();
+  OrderedPipeline(const OrderedPipeline&) = delete;
+  OrderedPipeline& operator=(const OrderedPipeline&) = delete;
+
+  // The worker threads that could be started.
+  std::size_t workers() const { return threads_.size(); }
+
+  // Runs the whole pipeline on the calling flow, the main flow.
+  void run();
+
+  // For computing flows outside the pipeline's own threads (other
+  // processes), from any one thread: waits until an item is read and not
+  // yet taken, or the pipeline ends; then takes up to `most` such items in
+  // order. Returns the first item's number and sets `count` (0: the
+  // pipeline has ended and takes no more).
+  std::int64_t takeItems(std::size_t most, std::size_t& count);
+  // The item `number`, taken by takeItems(), is computed: its result is at
+  // its place.
+  void finishItem(std::int64_t number);
+  // Ends takeItems() waits for good, also while run() goes on.
+  void close();
+
+ private:
+  std::size_t placeOf(std::int64_t number) const;
+  bool startWorker(unsigned flow);
+  void readAhead(std::exception_ptr& stop);
+  void waitForTurn();
+  void writeFinished();
+  bool markDone(std::int64_t number);
+  bool computeUntaken();
+  void work(unsigned flow);
+
+  PipelineStages& stages_;
+  const std::int64_t items_;
+  const std::size_t places_;
+  bool main_computes_ = false;
+  std::deque<WorkerThread> threads_;
+  std::vector<bool> done_;  // per place: computed, waiting for its write
+
+  std::mutex mutex_;
+  std::condition_variable work_ready_;
+  std::condition_variable finished_;
+  bool closing_ = false;
+  std::int64_t next_read_ = 1;     // next item to read
+  std::int64_t next_compute_ = 1;  // next item to compute
+  std::int64_t next_write_ = 1;    // next item to write
+};
+
+}  // namespace kavenor

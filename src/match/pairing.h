@@ -1,0 +1,34 @@
+// The pairing of two lists of Fingerprints: each isomer of the current list
+// with the first isomer of the other list whose Fingerprint agrees.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace kavenor {
+
+// What the pairing found for one isomer of the current list.
+struct PairingLine {
+  // The isomer of the other list (from 1), or 0 when none agrees.
+  std::int32_t partner = 0;
+  // The isomer of the current list that claimed `partner` last before this
+  // one, or 0 when none did.
+  std::int32_t earlier = 0;
+};
+
+struct Pairing {
+  std::vector<PairingLine> lines;  // one per isomer of the current list, in order
+  bool claimed_twice = false;      // some partner has more than one claimant
+  bool unpaired = false;           // some isomer has no partner
+};
+
+// Pairs each current[i - 1] with the smallest j whose other[j - 1] agrees
+// within the tolerance (see tolerance.h), exactly as the plain scan would.
+// `link` (one entry per isomer of the other list) ends holding the last
+// claimant of each isomer there, 0 for none.
+Pairing pairFingerprints(std::span<const double> current,
+                         std::span<const double> other,
+                         std::span<std::int32_t> link);
+
+}  // namespace kavenor

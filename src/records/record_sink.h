@@ -1,0 +1,98 @@
+// Where records go: the console or a file, one complete record at a time.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace kavenor {
+
+// An item of a free-form record.
+struct FreeText { std::string_view text; };
+using FreeItem = std::variant<FreeText, std::int32_t, double>;
+
+// An entry of a fixed-layout edit list, with the item it takes. A literal
+// is fixed text of the list itself, a text field writes a text item; both
+// give their characters exactly, so they differ only in the role the
+// layout of a record gives them.
+struct Literal { std::string_view text; };
+struct IntegerField { int width; std::int32_t value; };
+struct TextField { std::string_view text; };
+using EditEntry = std::variant<Literal, IntegerField, TextField>;
+
+// Longest free-form record, line end not counted.
+inline constexpr std::size_t kFreeFormLineLength = 80;
+
+class RecordSink {
+ public:
+  virtual ~RecordSink() = default;
+
+  // Writes one free-form record of `items` (an empty list gives one blank,
+  // or ends the pending record unchanged) and ends it with CR LF.
+  void writeFreeForm(std::initializer_list<FreeItem> items = {});
+
+  // Writes the entries with nothing added. With `end_record` the record is
+  // ended and handed over; otherwise it stays pending for the next write.
+  void writeFixedLayout(std::initializer_list<EditEntry> entries,
+                        bool end_record = true);
+
+  // Hands over records rendered elsewhere (by a StringSink), CR LF
+  // included, exactly as they are. Any pending record must be empty.
+  void writeRendered(std::string_view records);
+
+  // Between these calls ended records are collected and handed over in one
+  // piece at `endBlock`, which a reader sees as the same bytes.
+  void beginBlock();
+  void endBlock();
+
+ protected:
+  // Hands one record or one block of records (CR LF included) to the
+  // destination whole, or stops leaving none of it in a file.
+  virtual void emit(std::string_view bytes) = 0;
+
+ private:
+  void endRecord(std::string& record);
+
+  std::string pending_;
+  std::string block_;
+  bool in_block_ = false;
+};
+
+// A sink writing to a file descriptor; failures are write stops naming
+// `unit` and `name`.
+class DescriptorSink : public RecordSink {
+ public:
+  DescriptorSink(int fd, int unit, std::string name);
+
+ protected:
+  void emit(std::string_view bytes) override;
+
+ private:
+  int fd_;
+  int unit_;
+  std::string name_;
+};
+
+// A sink collecting records in memory, for tests and for rendering ahead.
+class StringSink : public RecordSink {
+ public:
+  const std::string& text() const { return text_; }
+  void clear() { text_.clear(); }
+
+ protected:
+  void emit(std::string_view bytes) override { text_.append(bytes); }
+
+ private:
+  std::string text_;
+};
+
+// Writes all of `bytes` (one record, or one block of records) to `fd`. When
+// the write fails part-way, the part that reached a file is taken back, so
+// that the file ends after the last whole record or block, and the run ends
+// with the write stop.
+void writeAllOrStop(int fd, std::string_view bytes, int unit,
+                    const std::string& name);
+
+}  // namespace kavenor

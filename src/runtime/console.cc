@@ -1,0 +1,19 @@
+#include "runtime/console.h"
+
+#include <unistd.h>
+
+
+namespace kavenor {
+
+RecordSink& consoleOutput() {
+  static DescriptorSink sink(STDOUT_FILENO, kConsoleOutputUnit,
+                             kConsoleOutputName);
+  return sink;
+}
+
+RecordSource& consoleInput() {
+  static ConsoleInput source(STDIN_FILENO, kConsoleInputUnit, kConsoleInputName);
+  return source;
+}
+
+}  // namespace kavenor

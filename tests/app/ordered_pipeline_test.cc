@@ -1,0 +1,144 @@
+// The ordered pipeline on toy items: order of writing, stops in reading and
+// writing, fewer workers than wanted, computing flows from outside, and the
+// keyboard interrupts kept away from the workers.
+#include "app/ordered_pipeline.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <atomic>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace kavenor {
+namespace {
+
+// Items whose value is computed from their number; a place holds the
+// number read and the value computed. Reading or writing item `fail_at`
+// raises, as a stop would.
+class ToyStages : public PipelineStages {
+ public:
+  ToyStages(std::size_t places, unsigned flows_to_grant)
+      : numbers_(places), values_(places), flows_to_grant_(flows_to_grant) {}
+
+  void read(std::int64_t number, std::size_t place) override {
+    if (number == read_fails_at) throw std::runtime_error("read " + std::to_string(number));
+    numbers_[place] = number;
+  }
+  bool prepareFlow(unsigned flow) override { return flow <= flows_to_grant_; }
+  void compute(std::size_t place, unsigned flow) override {
+    if (flow != 0) {
+      sigset_t blocked;
+      pthread_sigmask(SIG_BLOCK, nullptr, &blocked);
+      if (sigismember(&blocked, SIGINT) != 1) interrupts_reach_a_worker = true;
+    }
+    values_[place] = valueOf(numbers_[place]);
+  }
+  void write(std::int64_t number, std::size_t place) override {
+    if (number == write_fails_at) throw std::runtime_error("write " + std::to_string(number));
+    if (numbers_[place] != number || values_[place] != valueOf(number)) wrong_place = true;
+    written.push_back(number);
+  }
+
+  static std::int64_t valueOf(std::int64_t number) { return number * number + 7; }
+  // For a flow from outside: computes the item at `place`.
+  void computeOutside(std::size_t place) { values_[place] = valueOf(numbers_[place]); }
+
+  std::int64_t read_fails_at = 0;
+  std::int64_t write_fails_at = 0;
+  std::vector<std::int64_t> written;
+  bool wrong_place = false;
+  std::atomic<bool> interrupts_reach_a_worker{false};
+
+ private:
+  std::vector<std::int64_t> numbers_;
+  std::vector<std::int64_t> values_;
+  unsigned flows_to_grant_;
+};
+
+std::vector<std::int64_t> oneTo(std::int64_t n) {
+  std::vector<std::int64_t> numbers;
+  for (std::int64_t i = 1; i <= n; ++i) numbers.push_back(i);
+  return numbers;
+}
+
+TEST(OrderedPipeline, WritesEveryItemInOrderForEverySizeOfRingAndWorkers) {
+  // Tiny items finish before the next is read: the order in which a lost
+  // wake-up once hung the pipeline.
+  for (std::int64_t items = 1; items <= 40; items += 3) {
+    for (std::size_t places : {1u, 2u, 5u, 64u}) {
+      for (unsigned workers : {1u, 2u, 7u}) {
+        SCOPED_TRACE(std::to_string(items) + " items, " + std::to_string(places) +
+                     " places, " + std::to_string(workers) + " workers");
+        ToyStages stages(places, workers);
+        OrderedPipeline pipeline(stages, items, places, workers);
+        ASSERT_EQ(pipeline.workers(), workers);
+        pipeline.run();
+        ASSERT_EQ(stages.written, oneTo(items));
+        ASSERT_FALSE(stages.wrong_place);
+        ASSERT_FALSE(stages.interrupts_reach_a_worker);
+      }
+    }
+  }
+}
+
+TEST(OrderedPipeline, AStopInReadingComesAfterEveryEarlierItemIsWritten) {
+  for (std::int64_t fails_at : {1, 2, 9, 30}) {
+    ToyStages stages(8, 3);
+    stages.read_fails_at = fails_at;
+    OrderedPipeline pipeline(stages, 30, 8, 3);
+    EXPECT_THROW(pipeline.run(), std::runtime_error);
+    EXPECT_EQ(stages.written, oneTo(fails_at - 1)) << "read of item " << fails_at << " failed";
+  }
+}
+
+TEST(OrderedPipeline, AStopInWritingEndsTheRunAtThatItem) {
+  ToyStages stages(8, 3);
+  stages.write_fails_at = 5;
+  OrderedPipeline pipeline(stages, 30, 8, 3);
+  EXPECT_THROW(pipeline.run(), std::runtime_error);
+  EXPECT_EQ(stages.written, oneTo(4));
+}
+
+TEST(OrderedPipeline, StartsOnlyTheWorkersWhoseBuffersCanBeHad) {
+  ToyStages stages(16, 2);
+  OrderedPipeline pipeline(stages, 25, 16, 6);
+  EXPECT_EQ(pipeline.workers(), 2u);
+  pipeline.run();
+  EXPECT_EQ(stages.written, oneTo(25));
+}
+
+TEST(OrderedPipeline, AFlowFromOutsideComputesTakenItemsInBatches) {
+  ToyStages stages(12, 0);
+  OrderedPipeline pipeline(stages, 50, 12, 4);
+  ASSERT_EQ(pipeline.workers(), 0u) << "no worker of its own: the outside flow does it all";
+  std::vector<std::size_t> batches;
+  std::thread outside([&] {
+    for (;;) {
+      std::size_t count = 0;
+      std::int64_t first = pipeline.takeItems(5, count);
+      if (count == 0) return;
+      batches.push_back(count);
+      for (std::int64_t n = first; n < first + static_cast<std::int64_t>(count); ++n) {
+        stages.computeOutside(static_cast<std::size_t>(n) % 12);
+        pipeline.finishItem(n);
+      }
+    }
+  });
+  pipeline.run();
+  outside.join();
+  EXPECT_EQ(stages.written, oneTo(50));
+  EXPECT_FALSE(stages.wrong_place);
+  std::size_t taken = 0;
+  for (std::size_t count : batches) {
+    EXPECT_LE(count, 5u);
+    taken += count;
+  }
+  EXPECT_EQ(taken, 50u) << "every item taken once";
+}
+
+}  // namespace
+}  // namespace kavenor
