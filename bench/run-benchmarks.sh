@@ -7,7 +7,7 @@
 # plain (.w0d) or compressed with xz (.w0d.xz, unpacked with `xz -dkc` into
 # BUILD_FOLDER/bench-work). Without the argument the environment variable
 # KAVENOR_BENCH_DATA names it. Without either, the benchmarks make their own:
-# tests/data/C60.w0d with its 1812 isomers repeated 18 times (32,616 isomers
+# examples/C60.w0d with its 1812 isomers repeated 18 times (32,616 isomers
 # of 60 atoms, about as many as the 31,924 of C80, each isomer's solver call
 # somewhat cheaper). The figures the targets were set for come from the C80
 # file of the fullerene data set, for example:
@@ -45,12 +45,12 @@ mkdir -p "$work"
 if [ -z "$graph" ]; then
   data="$work/C60x18.w0d"
   if [ ! -s "$data" ]; then
-    echo "No graph file given: making $data from tests/data/C60.w0d repeated 18 times."
+    echo "No graph file given: making $data from examples/C60.w0d repeated 18 times."
     {
-      head -n 1 "$repo/tests/data/C60.w0d"
+      head -n 1 "$repo/examples/C60.w0d"
       copy=0
       while [ $copy -lt 18 ]; do
-        tail -n +2 "$repo/tests/data/C60.w0d"
+        tail -n +2 "$repo/examples/C60.w0d"
         copy=$((copy + 1))
       done
     } > "$data.part"

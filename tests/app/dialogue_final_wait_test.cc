@@ -1,6 +1,6 @@
-// The final wait: it takes one line, whatever it holds, or the end of the
-// input, and ends the run with status 0; it never reads standard input past
-// the line it took, so a script that feeds the answers finds the rest.
+// The final wait never reads standard input past the line it took, so a
+// script that feeds the answers finds the rest (what the wait takes is in
+// the transcripts of tests/cli).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -12,6 +12,7 @@
 
 #include "support/program_run.h"
 #include "support/temp_folder.h"
+#include "support/text_compare.h"
 
 namespace kavenor::testing {
 namespace {
@@ -19,52 +20,6 @@ namespace {
 const std::string kFinalRecords =
     " Press Enter to exit\r\n (press Enter to continue)\r\n";
 const std::string kOneFingerprint = "           1  -31.5278640450004     \r\n";
-
-bool endsWith(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() &&
-         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-std::size_t occurrences(const std::string& text, const std::string& part) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos;
-       at = text.find(part, at + part.size())) {
-    ++count;
-  }
-  return count;
-}
-
-struct LastLineCase {
-  const char* label;
-  std::string input_after_answers;
-};
-
-void PrintTo(const LastLineCase& c, std::ostream* os) { *os << c.label; }
-
-class FinalWait : public ::testing::TestWithParam<LastLineCase> {};
-
-TEST_P(FinalWait, EndsTheRunNormally) {
-  TempFolder folder;
-  folder.write("result.txt", kOneFingerprint);
-
-  ProgramResult run =
-      runProgram(folder.path(), answers({"result.txt", "20", "1", "result.txt"}) +
-                                    GetParam().input_after_answers);
-
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, "");
-  EXPECT_TRUE(endsWith(run.out, kFinalRecords)) << run.out;
-  EXPECT_EQ(occurrences(run.out, " (press Enter to continue)\r\n"), 1u);
-  EXPECT_EQ(folder.read("relat.txt"), "           1           1\r\n");
-}
-
-INSTANTIATE_TEST_SUITE_P(LastLine, FinalWait,
-                         ::testing::Values(LastLineCase{"empty_line", "\n"},
-                                           LastLineCase{"end_of_input", ""},
-                                           LastLineCase{"text", "anything at all\n"},
-                                           LastLineCase{"text_without_line_end", "no LF"},
-                                           LastLineCase{"sub_byte", "\x1a\n"}),
-                         [](const auto& info) { return info.param.label; });
 
 // Runs `{ kavenor; echo status=$?; cat; }` in `folder`, standard input from
 // a pipe or from a regular file holding `input`; returns standard output.

@@ -12,6 +12,7 @@
 #include "app/isomer_loop.h"
 #include "support/program_run.h"
 #include "support/temp_folder.h"
+#include "support/text_compare.h"
 
 namespace kavenor::testing {
 namespace {
@@ -85,42 +86,23 @@ std::size_t lineOf(int block, int record) {
   return static_cast<std::size_t>((block - 1) * kBlockLines + record);
 }
 
-// Equal bytes; otherwise names the first line where they part.
-::testing::AssertionResult sameBytes(const char* what, const std::string& parallel,
-                                     const std::string& single) {
-  if (parallel == single) return ::testing::AssertionSuccess();
-  std::size_t at = 0;
-  while (at < parallel.size() && at < single.size() && parallel[at] == single[at]) ++at;
-  std::size_t line_start = single.rfind('\n', at == 0 ? 0 : at - 1);
-  line_start = line_start == std::string::npos || at == 0 ? 0 : line_start + 1;
-  auto lineFrom = [line_start](const std::string& text) {
-    if (line_start >= text.size()) return std::string("(end)");
-    return text.substr(line_start, text.find('\n', line_start) - line_start);
-  };
-  return ::testing::AssertionFailure()
-         << what << " differs in line " << lineCount(single.substr(0, line_start)) + 1
-         << " (" << parallel.size() << " bytes parallel, " << single.size()
-         << " bytes one worker):\n  parallel:   " << lineFrom(parallel)
-         << "\n  one worker: " << lineFrom(single);
-}
-
 void expectSameOutcome(const Outcome& parallel, const Outcome& single) {
   EXPECT_EQ(parallel.run.status, single.run.status);
   EXPECT_EQ(parallel.run.signal, 0);
-  EXPECT_TRUE(sameBytes("standard output", parallel.run.out, single.run.out));
+  EXPECT_TRUE(sameBytes("standard output of the workers", single.run.out, parallel.run.out));
   EXPECT_EQ(reportLines(parallel.run.err), reportLines(single.run.err));
-  EXPECT_TRUE(sameBytes("standard error", parallel.run.err, single.run.err));
-  EXPECT_TRUE(sameBytes("result.txt", parallel.result, single.result));
-  EXPECT_TRUE(sameBytes("isomat.txt", parallel.listing, single.listing));
+  EXPECT_TRUE(sameBytes("standard error of the workers", single.run.err, parallel.run.err));
+  EXPECT_TRUE(sameBytes("result.txt of the workers", single.result, parallel.result));
+  EXPECT_TRUE(sameBytes("isomat.txt of the workers", single.listing, parallel.listing));
   EXPECT_EQ(parallel.has_relation, single.has_relation);
-  EXPECT_TRUE(sameBytes("relat.txt", parallel.relation, single.relation));
+  EXPECT_TRUE(sameBytes("relat.txt of the workers", single.relation, parallel.relation));
 }
 
 class ParallelIdentity : public ::testing::Test {
  protected:
   void SetUp() override {
     if (usableWorkers() < 2) GTEST_SKIP() << "one usable core: no parallel run to compare";
-    lines_ = linesOf(readFile(std::filesystem::path(KAVENOR_TEST_DATA) / "C60.w0d"));
+    lines_ = linesOf(dataText("C60.w0d"));
     ASSERT_EQ(lines_.size(), static_cast<std::size_t>(1 + kIsomers * kBlockLines));
   }
   std::vector<std::string> lines_;

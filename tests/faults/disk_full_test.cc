@@ -94,7 +94,7 @@ TEST_P(DiskFull, WriteStopKeepsEveryCompletedRecord) {
   EXPECT_EQ(reportLines(run.err),
             inFolder("kavenor: File too large\n"
                      "kavenor: severe (38): error during write, unit " +
-                         std::to_string(c.unit) + ", file @/" + c.file + "\n",
+                         std::to_string(c.unit) + ", file {folder}/" + c.file + "\n",
                      folder));
   std::string kept = folder.read(c.file);
   EXPECT_EQ(kept.size(), c.limit / c.whole * c.whole)

@@ -13,6 +13,7 @@
 
 #include "support/program_run.h"
 #include "support/temp_folder.h"
+#include "support/text_compare.h"
 
 namespace kavenor::testing {
 
@@ -33,7 +34,7 @@ inline std::string appendedBlocks(const std::string& graph) {
 
 // Writes the long graph file into `folder`.
 inline void writeLongGraph(const TempFolder& folder) {
-  std::string c60 = readFile(std::filesystem::path(KAVENOR_TEST_DATA) / "C60.w0d");
+  std::string c60 = dataText("C60.w0d");
   std::string more = appendedBlocks(c60);
   folder.write(kLongGraph, c60 + more + more + more);
 }
@@ -54,14 +55,6 @@ inline const std::string& fullLongResult() {
     return folder.read("result.txt");
   }();
   return result;
-}
-
-// `text` with every "@" replaced by the full path of `folder`, for expected
-// report lines.
-inline std::string inFolder(std::string text, const TempFolder& folder) {
-  const std::string where = std::filesystem::canonical(folder.path()).string();
-  for (std::size_t at; (at = text.find('@')) != std::string::npos;) text.replace(at, 1, where);
-  return text;
 }
 
 inline constexpr uid_t kNobody = 65534;

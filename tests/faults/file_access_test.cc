@@ -40,7 +40,7 @@ struct AccessCase {
   std::string input;
   std::function<void()> in_child;                    // a descriptor limit for the child
   int status;
-  // Expected report lines; "@" stands for the folder's full path.
+  // Expected report lines; "{folder}" stands for the folder's full path.
   std::string report;
   const char* kept_file = nullptr;                   // a file that must keep its bytes
 };
@@ -96,38 +96,38 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    kToListing, {}, 38,
                    "kavenor: Permission denied\n"
-                   "kavenor: severe (38): error during write, unit 12, file @/result.txt\n",
+                   "kavenor: severe (38): error during write, unit 12, file {folder}/result.txt\n",
                    "result.txt"},
         AccessCase{"FolderThatMayNotBeWritten", true,
                    [](const TempFolder& f) { fs::permissions(f.path(), fs::perms(0555)); },
                    kToListing, {}, 9,
                    "kavenor: severe (9): permission to access file denied, unit 12, file "
-                   "@/result.txt\n"},
+                   "{folder}/result.txt\n"},
         AccessCase{"InputThatMayNotBeRead", true,
                    [](const TempFolder& f) { fs::permissions(f / "C20.w0d", fs::perms(0200)); },
                    kToListing, {}, 9,
                    "kavenor: severe (9): permission to access file denied, unit 10, file "
-                   "@/C20.w0d\n"},
+                   "{folder}/C20.w0d\n"},
         AccessCase{"InputNamesAFolder", false,
                    [](const TempFolder& f) { fs::create_directory(f / "graphs"); },
                    answers({"graphs"}), {}, 30,
                    "kavenor: Is a directory\n"
-                   "kavenor: severe (30): open failure, unit 10, file @/graphs\n"},
+                   "kavenor: severe (30): open failure, unit 10, file {folder}/graphs\n"},
         AccessCase{"ResultIsAFolder", false,
                    [](const TempFolder& f) { fs::create_directory(f / "result.txt"); },
                    kToListing, {}, 30,
                    "kavenor: Is a directory\n"
-                   "kavenor: severe (30): open failure, unit 12, file @/result.txt\n"},
+                   "kavenor: severe (30): open failure, unit 12, file {folder}/result.txt\n"},
         AccessCase{"PathThroughAMissingFolder", false, nothing, answers({"missing/C20.w0d"}),
                    {}, 29,
-                   "kavenor: severe (29): file not found, unit 10, file @/missing/C20.w0d\n"},
+                   "kavenor: severe (29): file not found, unit 10, file {folder}/missing/C20.w0d\n"},
         AccessCase{"PathThroughAFile", false, nothing, answers({"C20.w0d/C20.w0d"}), {}, 29,
-                   "kavenor: severe (29): file not found, unit 10, file @/C20.w0d/C20.w0d\n"},
+                   "kavenor: severe (29): file not found, unit 10, file {folder}/C20.w0d/C20.w0d\n"},
         AccessCase{"GraphFileIsTheListing", false,
                    [](const TempFolder& f) { f.write("isomat.txt", kKept); },
                    answers({"isomat.txt", "20", "1", "1"}), {}, 38,
                    "kavenor: the file is this run's own input and is kept as it is\n"
-                   "kavenor: severe (38): error during write, unit 11, file @/isomat.txt\n",
+                   "kavenor: severe (38): error during write, unit 11, file {folder}/isomat.txt\n",
                    "isomat.txt"},
         AccessCase{"ResultIsTheListingByALink", false,
                    [](const TempFolder& f) {
@@ -135,12 +135,12 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    answers({"C20.w0d", "20", "1", "1"}), {}, 38,
                    "kavenor: the file is already written by this run\n"
-                   "kavenor: severe (38): error during write, unit 12, file @/result.txt\n"},
+                   "kavenor: severe (38): error during write, unit 12, file {folder}/result.txt\n"},
         AccessCase{"TooManyOpenFilesForTheResult", false, nothing, kToListing, roomForOneFile, 30,
-                   "kavenor: severe (30): open failure, unit 12, file @/result.txt\n"},
+                   "kavenor: severe (30): open failure, unit 12, file {folder}/result.txt\n"},
         AccessCase{"TooManyOpenFilesForTheListing", false, nothing,
                    answers({"C20.w0d", "20", "1", "1"}), roomForOneFile, 30,
-                   "kavenor: severe (30): open failure, unit 11, file @/isomat.txt\n"}),
+                   "kavenor: severe (30): open failure, unit 11, file {folder}/isomat.txt\n"}),
     [](const ::testing::TestParamInfo<AccessCase>& info) { return info.param.name; });
 
 }  // namespace

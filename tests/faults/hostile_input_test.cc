@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 const std::string kC20Record = "           1  -31.5278640450004     \r\n";
 const std::string kTenMegabytes(10'000'000, 'x');
 
-std::string c20() { return readFile(fs::path(KAVENOR_TEST_DATA) / "C20.w0d"); }
+std::string c20() { return dataText("C20.w0d"); }
 
 // Bytes of a fixed pseudo-random sequence (the low byte of each output of
 // std::mt19937, whose sequence the standard fixes).
@@ -45,16 +45,16 @@ std::string c20WithRecord(std::size_t line, const std::string& record) {
 }
 
 const char kConsoleEnd[] = "kavenor: severe (24): end-of-file during read, unit -4, file CONIN$\n";
-const char kGraphEnd[] = "kavenor: severe (24): end-of-file during read, unit 10, file @/graph.w0d\n";
+const char kGraphEnd[] = "kavenor: severe (24): end-of-file during read, unit 10, file {folder}/graph.w0d\n";
 const char kGraphSyntax[] =
-    "kavenor: severe (59): list-directed I/O syntax error, unit 10, file @/graph.w0d\n";
+    "kavenor: severe (59): list-directed I/O syntax error, unit 10, file {folder}/graph.w0d\n";
 
 struct HostileCase {
   const char* name;
   std::string graph;  // written as graph.w0d when not empty
   std::string input;
   int status;
-  std::string report;          // "@" stands for the folder's full path
+  std::string report;          // "{folder}" stands for the folder's full path
   const std::string* result;   // result.txt as it must be left, when set
 };
 
@@ -91,23 +91,11 @@ TEST(RandomGraphFile, SecondRecordBeginsWithAByteThatNoNumberHolds) {
 const std::string kUpToTheCounts = answers({"graph.w0d", "20", "1", "0"});
 
 INSTANTIATE_TEST_SUITE_P(
-    StandardInputClosedEarly, HostileInput,
-    ::testing::Values(
-        HostileCase{"AtTheFileName", "", "", 24, kConsoleEnd, nullptr},
-        HostileCase{"AtTheAtomCount", "", answers({"C20.w0d"}), 24, kConsoleEnd, nullptr},
-        HostileCase{"AtTheIsomerCount", "", answers({"C20.w0d", "20"}), 24, kConsoleEnd, nullptr},
-        HostileCase{"AtTheListingAnswer", "", answers({"C20.w0d", "20", "1"}), 24, kConsoleEnd,
-                    nullptr},
-        HostileCase{"AtTheOtherFile", "", answers({"C20.w0d", "20", "1", "0"}), 24, kConsoleEnd,
-                    &kC20Record}),
-    [](const ::testing::TestParamInfo<HostileCase>& info) { return info.param.name; });
-
-INSTANTIATE_TEST_SUITE_P(
     TenMegabyteAnswer, HostileInput,
     ::testing::Values(
         // The name field takes the first 80 bytes of the line.
         HostileCase{"AsTheFileName", "", answers({kTenMegabytes}), 29,
-                    "kavenor: severe (29): file not found, unit 10, file @/" +
+                    "kavenor: severe (29): file not found, unit 10, file {folder}/" +
                         kTenMegabytes.substr(0, 80) + "\n",
                     nullptr},
         HostileCase{"OfDigitsAsACount", "", answers({"C20.w0d", std::string(10'000'000, '9')}),
@@ -146,17 +134,11 @@ INSTANTIATE_TEST_SUITE_P(
                     nullptr},
         // No path of the platform holds a NUL byte.
         HostileCase{"NulInsideAFileName", "", answers({std::string("C20.w0d\0x", 9)}), 43,
-                    "kavenor: severe (43): file name specification error, unit 10, file @/C20.w0d" +
+                    "kavenor: severe (43): file name specification error, unit 10, file {folder}/C20.w0d" +
                         std::string("\0x\n", 3),
                     nullptr},
-        HostileCase{"SubByteAsACount", "", answers({"C20.w0d", "\x1a"}), 24, kConsoleEnd,
-                    nullptr},
         HostileCase{"SubByteAndCrAsACount", "", answers({"C20.w0d", "\x1a\r"}), 24, kConsoleEnd,
-                    nullptr},
-        // The final wait takes any line, the end of input included.
-        HostileCase{"SubByteAtTheFinalWait", "",
-                    answers({"C20.w0d", "20", "1", "0", "result.txt", "\x1a"}), 0, "",
-                    &kC20Record}),
+                    nullptr}),
     [](const ::testing::TestParamInfo<HostileCase>& info) { return info.param.name; });
 
 }  // namespace

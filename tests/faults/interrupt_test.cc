@@ -1,9 +1,11 @@
 // The keyboard interrupts, sent while a read waits for an answer and while
-// the compute loop runs: the report, the exit status, and a result.txt of
-// whole, correct records only.
+// the compute loop runs: the report, the exit status, the listing of active
+// routines, the files closed and kept, and a result.txt of whole, correct
+// records only.
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <ostream>
 #include <string>
 
 #include "faults/fault_support.h"
@@ -27,6 +29,54 @@ std::string reportOf(const InterruptEvent& e) {
   return std::string("kavenor: error (200): program aborting due to ") + e.event + " event\n";
 }
 
+// A read that waits for an answer: the answers written before it (standard
+// input stays open), the prompt it waits after, and whether the compute
+// branch has written its files by then.
+struct WaitCase {
+  const char* label;
+  std::string input;
+  std::string prompt;
+  bool computed;
+};
+
+void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.label; }
+
+class InterruptWhileWaiting : public ::testing::TestWithParam<WaitCase> {};
+
+TEST_P(InterruptWhileWaiting, EndsTheRunAtOnceForEachEvent) {
+  const WaitCase& c = GetParam();
+  for (const InterruptEvent& e : kEvents) {
+    SCOPED_TRACE(e.event);
+    TempFolder folder;
+    folder.copyData("C20.w0d");
+    ProgramOptions options;
+    options.signal_after_output = c.prompt + "\r\n";
+    options.signal_to_send = e.signal;
+
+    ProgramResult run = runProgram(folder.path(), c.input, options);
+
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.status, e.status);
+    EXPECT_EQ(reportLines(run.err), reportOf(e));
+    EXPECT_NE(run.err.find("\nmodule "), std::string::npos) << "the routine listing follows";
+    EXPECT_TRUE(endsWith(run.out, c.prompt + "\r\n")) << run.out;
+    EXPECT_EQ(folder.exists("result.txt"), c.computed);
+    if (c.computed) {
+      EXPECT_EQ(folder.read("result.txt"), "           1  -31.5278640450004     \r\n");
+      EXPECT_EQ(folder.read("isomat.txt").size(), (43u + 2u) + 20u * (20u + 2u));
+    }
+    EXPECT_FALSE(folder.exists("relat.txt"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, InterruptWhileWaiting,
+    ::testing::Values(WaitCase{"file_name", "", " Input filename", false},
+                      WaitCase{"atom_count", "C20.w0d\n", " Input number of atoms", false},
+                      WaitCase{"other_file_after_computing", "C20.w0d\n20\n1\n1\n",
+                               " Make connection for the result with which file?", true}),
+    [](const auto& info) { return info.param.label; });
+
 // How many Fingerprint records follow "Please wait..." on the console, each
 // equal to the full run's record at its place.
 std::size_t consoleRecords(const std::string& out, const std::string& full) {
@@ -41,19 +91,6 @@ std::size_t consoleRecords(const std::string& out, const std::string& full) {
     at += kRecordLength;
   }
   return count;
-}
-
-TEST(Interrupt, WhileTheFileNameIsAwaited) {
-  for (const InterruptEvent& e : kEvents) {
-    TempFolder folder;
-    ProgramOptions options;
-    options.signal_after_output = "Input filename";
-    options.signal_to_send = e.signal;
-    ProgramResult run = runProgram(folder.path(), "", options);
-    EXPECT_EQ(run.status, e.status) << e.event;
-    EXPECT_EQ(reportLines(run.err), reportOf(e));
-    EXPECT_NE(run.err.find("\nmodule "), std::string::npos) << "the routine listing follows";
-  }
 }
 
 class InterruptInLoop : public ::testing::TestWithParam<bool> {};

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,12 +15,7 @@
 
 namespace kavenor::testing {
 
-// The bytes of a file of the test data folder.
-inline std::string dataText(const std::string& name) {
-  return readFile(std::filesystem::path(KAVENOR_TEST_DATA) / name);
-}
-
-// The matrix of isomer `isomer` of the graph file `name` of the test data,
+// The matrix of isomer `isomer` of the reference graph file `name`,
 // read block after block by one GraphReader as the program reads them.
 inline AdjacencyMatrix readIsomer(const std::string& name, std::int32_t atoms,
                                   std::int32_t isomer) {

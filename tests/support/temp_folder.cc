@@ -45,9 +45,19 @@ bool TempFolder::exists(const std::string& name) const {
   return std::filesystem::exists(path_ / name);
 }
 
+std::filesystem::path dataPath(const std::string& name) {
+  const std::filesystem::path given = name;
+  if (given.is_absolute()) return given;
+  if (given.has_parent_path()) return std::filesystem::path(KAVENOR_SOURCE_DIR) / given;
+  const std::filesystem::path test_data = std::filesystem::path(KAVENOR_TEST_DATA) / given;
+  if (std::filesystem::exists(test_data)) return test_data;
+  return std::filesystem::path(KAVENOR_EXAMPLES) / given;
+}
+
+std::string dataText(const std::string& name) { return readFile(dataPath(name)); }
+
 void TempFolder::copyData(const std::string& data_file, const std::string& name) const {
-  std::filesystem::path source = data_file;
-  if (source.is_relative()) source = std::filesystem::path(KAVENOR_TEST_DATA) / source;
+  const std::filesystem::path source = dataPath(data_file);
   std::filesystem::path target = path_ / (name.empty() ? source.filename().string() : name);
   std::filesystem::copy_file(source, target,
                              std::filesystem::copy_options::overwrite_existing);

@@ -1,0 +1,25 @@
+// Comparisons of program output for the tests: byte-exact, with a failure
+// message that names what differs and shows the first differing line.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace kavenor::testing {
+
+class TempFolder;
+
+bool endsWith(const std::string& text, const std::string& tail);
+
+// `text` with every "{folder}" replaced by the full path of `folder` as the
+// program names it (symbolic links resolved), for expected report lines.
+std::string inFolder(std::string text, const TempFolder& folder);
+
+// Holds when `actual` has the same bytes as `expected`; otherwise says
+// `what` differs, in which line, and shows that line of both, with line
+// ends and control bytes written visibly (\r, \n, \xNN).
+::testing::AssertionResult sameBytes(const std::string& what, const std::string& expected,
+                                     const std::string& actual);
+
+}  // namespace kavenor::testing
