@@ -20,6 +20,11 @@ ProgramResult runProgram(const std::filesystem::path& folder, const std::string&
     throw std::runtime_error("pipe failed");
   }
   ::signal(SIGPIPE, SIG_IGN);
+  std::vector<char*> argv{const_cast<char*>(options.binary.c_str())};
+  for (const std::string& argument : options.arguments) {
+    argv.push_back(const_cast<char*>(argument.c_str()));
+  }
+  argv.push_back(nullptr);
   pid_t child = ::fork();
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
@@ -35,7 +40,7 @@ ProgramResult runProgram(const std::filesystem::path& folder, const std::string&
     }
     ::signal(SIGPIPE, SIG_DFL);
     if (options.in_child) options.in_child();
-    ::execl(KAVENOR_BINARY, KAVENOR_BINARY, static_cast<char*>(nullptr));
+    ::execv(argv[0], argv.data());
     ::_exit(127);
   }
   ::close(in_pipe[0]);
