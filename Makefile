@@ -1,12 +1,13 @@
 # Thin wrapper over the CMake presets in CMakePresets.json.
 PACKAGES := g++ cmake make pkg-config liblapack-dev libblas-dev libgtest-dev \
-            libgmock-dev googletest libbenchmark-dev xz-utils python3
+            libgmock-dev googletest libbenchmark-dev xz-utils python3 \
+            python3-matplotlib dpkg-dev file man-db
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 # Seconds that each fuzz target runs.
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build test demo bench sanitize fuzz clean
+.PHONY: all deps build test demo package bench sanitize fuzz clean
 
 all: build
 
@@ -22,6 +23,10 @@ test: build
 
 demo: build
 	sh examples/run-demo.sh build/release/src/app/kavenor build/demo
+
+# The Debian package of the release build, in build/release.
+package: build
+	cmake --build --preset release --target package
 
 bench: deps
 	cmake --preset bench

@@ -3,7 +3,7 @@
 // The benchmarks of the compute branch, its records, the matching phase
 // and a real run, each printing ratios measured in the same run, then a
 // summary with PASS or FAIL for each target. PART is any of memory,
-// compute, records, matching (all of them by default). Exit status 0 when
+// compute, records, matching, margin (all of them by default). Exit status 0 when
 // every target passed, 1 when one failed, 2 on a usage or setup error.
 #include <cstdio>
 #include <exception>
@@ -14,6 +14,7 @@
 
 #include "compute_bench.h"
 #include "graph_set.h"
+#include "margin_bench.h"
 #include "matching_bench.h"
 #include "memory_bench.h"
 #include "record_cost_bench.h"
@@ -53,6 +54,7 @@ int run(const std::string& graph, const std::string& work, const std::set<std::s
     }
   }
   if (wanted("matching")) runMatchingBench(kLargestIsomerSet, work, summary);
+  if (wanted("margin")) runMarginBench(kLargestIsomerSet, work, summary);
   summary.addFigure("load average at end (1, 5, 15 min)", loadAverage());
   return summary.print() ? 0 : 1;
 }
@@ -63,7 +65,7 @@ int run(const std::string& graph, const std::string& work, const std::set<std::s
 int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr,
-                 "usage: %s GRAPH_FILE WORK_FOLDER [memory|compute|records|matching ...]\n",
+                 "usage: %s GRAPH_FILE WORK_FOLDER [memory|compute|records|matching|margin ...]\n",
                  argv[0]);
     return 2;
   }

@@ -12,15 +12,16 @@
 # somewhat cheaper). The figures the targets were set for come from the C80
 # file of the fullerene data set, for example:
 #   KAVENOR_BENCH_DATA=/path/to/C80.w0d.xz make bench
-# PART limits the run to some of: memory compute records matching.
+# PART limits the run to some of: memory compute records matching margin.
 #
-# The matching benchmark makes its own random tables of 285,914 Fingerprints.
+# The matching and margin benchmarks make their own random tables of
+# 285,914 Fingerprints.
 # Everything the benchmarks write goes to BUILD_FOLDER/bench-work and is
 # removed again, except the unpacked or generated graph file.
 set -eu
 
 usage() {
-  sed -n '2,21s/^# \{0,1\}//p' "$0" >&2
+  sed -n '2,22s/^# \{0,1\}//p' "$0" >&2
   exit 2
 }
 
@@ -31,7 +32,7 @@ shift
 graph=${KAVENOR_BENCH_DATA:-}
 if [ $# -ge 1 ]; then
   case "$1" in
-    memory|compute|records|matching) ;;
+    memory|compute|records|matching|margin) ;;
     *) graph=$1; shift ;;
   esac
 fi

@@ -58,6 +58,11 @@ ProgramResult runProgram(const std::filesystem::path& folder, const std::string&
     std::tie(err_pipe[0], err_pipe[1]) = openRawTerminal();
   }
   ::signal(SIGPIPE, SIG_IGN);
+  std::vector<char*> argv{const_cast<char*>(options.binary.c_str())};
+  for (const std::string& argument : options.arguments) {
+    argv.push_back(const_cast<char*>(argument.c_str()));
+  }
+  argv.push_back(nullptr);
   pid_t child = ::fork();
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
@@ -73,7 +78,7 @@ ProgramResult runProgram(const std::filesystem::path& folder, const std::string&
     }
     defaultSignalDispositions();
     if (options.in_child) options.in_child();
-    ::execl(KAVENOR_BINARY, KAVENOR_BINARY, static_cast<char*>(nullptr));
+    ::execv(argv[0], argv.data());
     ::_exit(127);
   }
   ::close(in_pipe[0]);

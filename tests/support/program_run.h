@@ -34,6 +34,9 @@ struct ProgramOptions {
   // Standard input is closed right after `input` was written, unless a
   // signal is to be sent.
   std::chrono::seconds timeout{120};
+  // The program to run (kavenor by default) and its arguments.
+  std::string binary = KAVENOR_BINARY;
+  std::vector<std::string> arguments;
 };
 
 // Runs the program in `folder` with `input` on standard input.

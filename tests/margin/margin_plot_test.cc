@@ -1,0 +1,33 @@
+// The CSV that the plot script reads, and the script found for the build.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "app/margin_plot.h"
+
+namespace kavenor {
+namespace {
+
+TEST(MarginPlot, CsvQuotesLabelsAndKeepsGapsExact) {
+  const double gap = 1.0 / 3.0 * 1e-10;
+  const std::string csv =
+      gapsCsv({{"nearest in \"a,b\".txt", {{1, 0.0}, {7, gap}}},
+               {"second", {{2, std::numeric_limits<double>::infinity()}}}});
+  EXPECT_EQ(csv,
+            "set,isomer,gap\n"
+            "\"nearest in \"\"a,b\"\".txt\",1,0\n"
+            "\"nearest in \"\"a,b\"\".txt\",7,3.3333333333333335e-11\n"
+            "\"second\",2,inf\n");
+  EXPECT_EQ(std::stod("3.3333333333333335e-11"), gap);
+}
+
+// The search looks only beside the running program (the end-to-end tests
+// find the script beside kavenor-margin): none lies beside this test.
+TEST(MarginPlot, FindsNoScriptBesideAProgramWithoutOne) {
+  EXPECT_FALSE(findPlotScript().has_value());
+}
+
+}  // namespace
+}  // namespace kavenor

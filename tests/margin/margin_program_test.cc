@@ -1,0 +1,255 @@
+// kavenor-margin end to end: the real binary in a temporary folder, its
+// usage errors and stops with their exit statuses, the report's bytes, and
+// the picture it draws.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/program_run.h"
+#include "support/temp_folder.h"
+
+namespace kavenor::testing {
+namespace {
+
+ProgramResult runMargin(const TempFolder& folder, std::vector<std::string> arguments) {
+  ProgramOptions options;
+  options.binary = KAVENOR_MARGIN_BINARY;
+  options.arguments = std::move(arguments);
+  return runProgram(folder.path(), "", options);
+}
+
+struct UsageCase {
+  std::string name;
+  std::vector<std::string> arguments;
+  std::string reason;
+  friend void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class MarginUsageTest : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(MarginUsageTest, BadUsageExitsWithTwoAndSaysWhy) {
+  TempFolder folder;
+  folder.write("f.txt", "1 2.5\n");
+  const ProgramResult r = runMargin(folder, GetParam().arguments);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "kavenor-margin: " + GetParam().reason +
+                       "\nTry 'kavenor-margin --help' for the usage.\n");
+  EXPECT_FALSE(folder.exists("g.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, MarginUsageTest,
+    ::testing::Values(
+        UsageCase{"no_file", {}, "a fingerprint file is needed"},
+        UsageCase{"three_files", {"f.txt", "f.txt", "f.txt"}, "at most two fingerprint files, not 3"},
+        UsageCase{"unknown_option", {"-p", "g.png", "f.txt"}, "unknown option '-p'"},
+        UsageCase{"plot_without_picture", {"f.txt", "--plot"}, "--plot needs a picture file name"},
+        UsageCase{"picture_kind", {"--plot", "g.pdf", "f.txt"},
+                  "the picture 'g.pdf' must end in .png or .svg"},
+        UsageCase{"picture_given_twice", {"--plot", "g.png", "--plot", "g.png", "f.txt"},
+                  "--plot is given more than once"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(MarginProgram, HelpAndVersionGoToStandardOutput) {
+  TempFolder folder;
+  const ProgramResult help = runMargin(folder, {"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.err, "");
+  EXPECT_EQ(help.out.rfind("Usage: kavenor-margin [--plot PICTURE] FILE [OTHER_FILE]\n", 0), 0u)
+      << help.out;
+  const ProgramResult version = runMargin(folder, {"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, std::string("kavenor-margin ") + KAVENOR_VERSION + "\n");
+}
+
+struct StopCase {
+  std::string name;
+  std::string text;  // the file's bytes; empty: the file is not written
+  int status;
+  std::string report;  // the report line before the file's path
+  friend void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class MarginStopTest : public ::testing::TestWithParam<StopCase> {};
+
+// A file that kavenor could not read stops kavenor-margin with kavenor's
+// report and status, and no report on standard output.
+TEST_P(MarginStopTest, UnreadableFileIsTheProgramsStop) {
+  const StopCase& c = GetParam();
+  TempFolder folder;
+  if (!c.text.empty()) folder.write("bad.txt", c.text);
+  folder.write("good.txt", "1 2.5\n");
+  const ProgramResult r = runMargin(folder, {"good.txt", "bad.txt"});
+  EXPECT_EQ(r.status, c.status);
+  EXPECT_EQ(r.out, "");
+  const std::string path = (std::filesystem::canonical(folder.path()) / "bad.txt").string();
+  EXPECT_EQ(reportLines(r.err), "kavenor: severe (" + std::to_string(c.status) + "): " +
+                                    c.report + ", unit 10, file " + path + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MarginStopTest,
+    ::testing::Values(
+        StopCase{"missing", "", 29, "file not found"},
+        StopCase{"record_without_fingerprint", "1 2.5\n2\n", 24, "end-of-file during read"},
+        StopCase{"word_for_a_fingerprint", "1 2.5\n2 many\n", 59, "list-directed I/O syntax error"},
+        StopCase{"number_beyond_32_bits", "1 2.5\n99999999999 3.5\n", 64, "input conversion error"}),
+    [](const auto& info) { return info.param.name; });
+
+const char* const kHeading = "Margins of the Fingerprints against the matching tolerance 1.0E-10\n";
+const char* const kColumns =
+    "      isomer     isomer  Fingerprint              Fingerprint              gap         "
+    "x tolerance\n";
+
+// NaN, both infinities, two equal values and a pair exactly one tolerance
+// apart (0 and the double nearest to 1.0E-10); pairs name the lower isomer
+// number first.
+TEST(MarginProgram, ReportOfOneFileWithEdgeValues) {
+  TempFolder folder;
+  folder.write("edge.txt",
+               "           1                    NaN\r\n           2               Infinity\r\n"
+               "           3              -Infinity\r\n           4   0.5\r\n           5   0.5\r\n"
+               "           6   0.000000000000000E+000\r\n           7   1.0E-10\r\n");
+  const ProgramResult r = runMargin(folder, {"edge.txt"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, std::string(kHeading) +
+                       "\nedge.txt: 7 isomers\n"
+                       "  NaN or infinite, agreeing with nothing: 3\n"
+                       "  closest pairs of different isomers (neighbours in value order):\n" +
+                       kColumns +
+                       "           4          5  0.5                      0.5                      "
+                       "0.000E+00             0\n"
+                       "           6          7  0                        1e-10                    "
+                       "1.000E-10             1\n"
+                       "           4          7  0.5                      1e-10                    "
+                       "5.000E-01    4999999999\n"
+                       "  pairs closer than    1x the tolerance (they agree): 1\n"
+                       "  pairs closer than   10x the tolerance: 2\n"
+                       "  pairs closer than  100x the tolerance: 2\n"
+                       "  pairs closer than 1000x the tolerance: 2\n"
+                       "  verdict: 1 pair of different isomers agrees within the tolerance: the "
+                       "matching cannot tell them apart\n");
+}
+
+// The other list holds, beside every twin, a near-collision three
+// tolerances from isomer 1's Fingerprint.
+TEST(MarginProgram, ReportOfAPairingWithAPlantedNearCollision) {
+  TempFolder folder;
+  folder.write("current.txt",
+               "           1   10.5000000000000     \r\n           2  -3.25000000000000     \r\n"
+               "           3   7.00000000000000     \r\n");
+  folder.write("other.txt", "1 10.50000000005\n2 -3.25\n3 7\n4 10.5000000003\n");
+  const ProgramResult r = runMargin(folder, {"current.txt", "other.txt"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  const std::string pairing =
+      "\npairing current.txt -> other.txt (each isomer to the first agreeing one, as kavenor "
+      "pairs):\n"
+      "  paired: 3, without partner: 0, partner claimed again: 0\n"
+      "  largest difference between paired Fingerprints: 5.000E-11 (0.5x the tolerance), "
+      "isomer 1 -> 1\n"
+      "  smallest gap to the second-nearest of the other list: 3.000E-10 (3x the tolerance), "
+      "isomer 1 -> 1, next 4\n"
+      "  paired isomers with a second agreeing Fingerprint: 0\n"
+      "  verdict: every isomer paired, its pair at most 0.5x the tolerance apart, the next "
+      "candidate at least 3x the tolerance away\n";
+  const std::string other_section =
+      "\nother.txt: 4 isomers\n"
+      "  closest pairs of different isomers (neighbours in value order):\n" +
+      std::string(kColumns) +
+      "           1          4  10.50000000005           10.5000000003            2.500E-10      "
+      "     2.5\n";
+  ASSERT_GE(r.out.size(), pairing.size());
+  EXPECT_EQ(r.out.substr(r.out.size() - pairing.size()), pairing) << r.out;
+  EXPECT_NE(r.out.find(other_section), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("  pairs closer than   10x the tolerance: 1\n"), std::string::npos);
+  EXPECT_NE(r.out.find("  verdict: no two Fingerprints closer than 2x the tolerance\n"),
+            std::string::npos);
+}
+
+// Nothing pairs: the figures of the pairing are none and the verdict says
+// why the pairing is not safe.
+TEST(MarginProgram, ReportOfAPairingWithoutPairs) {
+  TempFolder folder;
+  folder.write("current.txt", "1 NaN\n2 5\n");
+  folder.write("other.txt", "1 NaN\n2 5.000000001\n");
+  const ProgramResult r = runMargin(folder, {"current.txt", "other.txt"});
+  EXPECT_EQ(r.status, 0);
+  const std::string pairing =
+      "\npairing current.txt -> other.txt (each isomer to the first agreeing one, as kavenor "
+      "pairs):\n"
+      "  paired: 0, without partner: 2, partner claimed again: 0\n"
+      "  largest difference between paired Fingerprints: none\n"
+      "  smallest gap to the second-nearest of the other list: none\n"
+      "  paired isomers with a second agreeing Fingerprint: 0\n"
+      "  verdict: not safe: 2 without partner, 0 partners claimed again, 0 with a second "
+      "agreeing Fingerprint\n";
+  ASSERT_GE(r.out.size(), pairing.size());
+  EXPECT_EQ(r.out.substr(r.out.size() - pairing.size()), pairing) << r.out;
+  EXPECT_NE(r.out.find("  closest pairs: none (fewer than two finite Fingerprints)\n"),
+            std::string::npos);
+}
+
+std::uint32_t bigEndian(const std::string& bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (std::size_t k = 0; k < 4; ++k) value = value << 8 | static_cast<unsigned char>(bytes[at + k]);
+  return value;
+}
+
+const char* const kTwins = "1 10.5\n2 -3.25\n3 7\n4 7.0000000002\n";
+
+TEST(MarginProgram, DrawsAPngThatAnImageReaderOpens) {
+  TempFolder folder;
+  folder.write("a.txt", kTwins);
+  folder.write("b.txt", "1 7\n2 10.5\n3 -3.25\n4 7.0000000002\n");
+  const ProgramResult r = runMargin(folder, {"--plot", "gaps.png", "a.txt", "b.txt"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.substr(r.out.size() - 19), "\npicture: gaps.png\n");
+  const std::string png = folder.read("gaps.png");
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  EXPECT_EQ(png.substr(12, 4), "IHDR");
+  const std::uint32_t width = bigEndian(png, 16), height = bigEndian(png, 20);
+  EXPECT_TRUE(width >= 400 && width <= 4000 && height >= 200 && height <= 4000)
+      << width << " x " << height;
+  ProgramOptions reader;
+  reader.binary = "/usr/bin/python3";
+  reader.arguments = {"-c",
+                      "import sys, matplotlib.image as i; a = i.imread(sys.argv[1]); "
+                      "print(a.shape[1], a.shape[0])",
+                      "gaps.png"};
+  const ProgramResult opened = runProgram(folder.path(), "", reader);
+  EXPECT_EQ(opened.status, 0) << opened.err;
+  EXPECT_EQ(opened.out, std::to_string(width) + " " + std::to_string(height) + "\n");
+}
+
+TEST(MarginProgram, DrawsAnSvgByTheEnding) {
+  TempFolder folder;
+  folder.write("a.txt", kTwins);
+  const ProgramResult r = runMargin(folder, {"a.txt", "--plot=gaps.SVG"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string svg = folder.read("gaps.SVG");
+  EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
+  EXPECT_NE(svg.find("<svg"), std::string::npos);
+  EXPECT_NE(svg.find("</svg>"), std::string::npos);
+}
+
+TEST(MarginProgram, PictureThatCannotBeWrittenIsStatusOneAfterTheReport) {
+  TempFolder folder;
+  folder.write("a.txt", kTwins);
+  const ProgramResult r = runMargin(folder, {"--plot", "no/such/folder.png", "a.txt"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out.rfind(kHeading, 0), 0u);
+  EXPECT_EQ(r.out.find("picture:"), std::string::npos);
+  EXPECT_NE(r.err.find("kavenor-margin: no picture: the plot script failed with exit status 1\n"),
+            std::string::npos)
+      << r.err;
+}
+
+}  // namespace
+}  // namespace kavenor::testing

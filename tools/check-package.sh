@@ -1,0 +1,88 @@
+#!/bin/sh
+# Installs the Debian package that `make package` built, runs the installed
+# programs from the PATH on the example data in a temporary folder, checks
+# the manual pages and the documentation, and removes the package again
+# (also when a check fails). Needs root and a machine where no kavenor
+# package is installed yet.
+#
+# Usage: tools/check-package.sh [BUILD_FOLDER]   (default build/release)
+set -eu
+cd "$(dirname "$0")/.."
+repo=$(pwd)
+build=${1:-build/release}
+set -- "$build"/kavenor_*.deb
+if [ $# -ne 1 ] || [ ! -f "$1" ]; then
+  echo "check-package.sh: expected one kavenor_*.deb in $build (run make package)" >&2
+  exit 2
+fi
+deb=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+if dpkg-query -W -f='${Status}' kavenor 2>/dev/null | grep -q "install ok installed"; then
+  echo "check-package.sh: a kavenor package is installed already; leaving it alone" >&2
+  exit 2
+fi
+
+fail() {
+  echo "check-package.sh: $*" >&2
+  exit 1
+}
+
+work=$(mktemp -d)
+installed=no
+cleanup() {
+  if [ "$installed" = yes ]; then
+    apt-get remove -y -qq kavenor > /dev/null || echo "check-package.sh: removing kavenor failed" >&2
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+export DEBIAN_FRONTEND=noninteractive
+echo "== Installing $(basename "$deb")"
+# Minimal images keep dpkg from unpacking manual pages (path-exclude in
+# /etc/dpkg/dpkg.cfg.d/); then the package's own pages are let in by name.
+if grep -rqs '^path-exclude=/usr/share/man' /etc/dpkg/dpkg.cfg.d/; then
+  echo "dpkg excludes /usr/share/man on this machine; including the kavenor pages"
+  installed=yes
+  apt-get install -y -qq -o 'DPkg::Options::=--path-include=/usr/share/man/man1/kavenor*' "$deb"
+else
+  installed=yes
+  apt-get install -y -qq "$deb"
+fi
+
+echo "== kavenor from the PATH: $(command -v kavenor)"
+[ "$(command -v kavenor)" = /usr/bin/kavenor ] || fail "kavenor is not /usr/bin/kavenor"
+cp "$repo/examples/C60.w0d" "$work/"
+cd "$work"
+printf 'C60.w0d\n60\n1812\n0\nresult.txt\n\n' | kavenor > console.txt ||
+  fail "kavenor ended with status $?"
+[ "$(wc -l < result.txt)" -eq 1812 ] || fail "result.txt does not hold 1812 records"
+tr -d '\r' < relat.txt | awk '$1 != NR || $2 != NR { bad = 1 } END { exit bad || NR != 1812 }' ||
+  fail "relat.txt does not pair each of the 1812 isomers with itself"
+grep -q 'Done! The relationship' console.txt || fail "the console lacks the closing message"
+echo "1812 isomers computed and each paired with itself"
+
+echo "== kavenor-margin from the PATH"
+version=$(dpkg-query -W -f='${Version}' kavenor)
+[ "$(kavenor-margin --version)" = "kavenor-margin $version" ] ||
+  fail "kavenor-margin --version does not say $version"
+kavenor-margin --plot gaps.png result.txt result.txt > margins.txt ||
+  fail "kavenor-margin ended with status $?"
+grep -q '^  verdict: ' margins.txt || fail "the margin report has no verdict"
+[ "$(head -c 4 gaps.png | od -An -c | tr -d ' ')" = '211PNG' ] ||
+  fail "the picture is no PNG (plot script not found?)"
+grep '^  verdict: ' margins.txt
+
+echo "== Manual pages and documentation"
+for page in kavenor kavenor-margin; do
+  man -w "$page" || fail "man -w $page finds no page"
+done
+[ -f /usr/share/doc/kavenor/README.md ] || fail "README.md is not in /usr/share/doc/kavenor"
+
+echo "== Removing the package"
+cd "$repo"
+apt-get remove -y -qq kavenor > /dev/null
+installed=no
+for file in /usr/bin/kavenor /usr/bin/kavenor-margin /usr/share/man/man1/kavenor.1; do
+  [ ! -e "$file" ] || fail "$file is left after the package was removed"
+done
+echo "package check passed"
