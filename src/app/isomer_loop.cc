@@ -32,10 +32,14 @@ void refuseTooFewAtoms(std::int32_t atoms) {
   }
 }
 
+// Reads through the same reader as the worker pool, so that a stop's
+// report lists the same routines.
 void computeInOneFlow(const IsomerLoop& loop) {
   GraphReader reader;
+  std::vector<std::uint32_t> ones;
   for (std::int32_t i = 1; i <= loop.isomers; ++i) {
-    reader.readGraphBlock(loop.graph, loop.atoms, i, loop.matrix);
+    reader.readGraphBlockOnes(loop.graph, loop.atoms, i, ones);
+    fillFromOnes(loop.matrix, ones);
     if (loop.listing != nullptr) {
       writeAdjacencyListing(*loop.listing, i, loop.atoms, loop.matrix);
     }
@@ -48,9 +52,10 @@ void computeInOneFlow(const IsomerLoop& loop) {
 
 // Isomers read ahead, waiting to be computed or for their turn to be
 // written. An isomer's matrix travels as the storage indices of its entries
-// 1.0: the main flow reads into the loop's matrix and every computing flow
-// fills a matrix of its own, so no matrix is written on one core and then
-// on another.
+// 1.0, read straight from the graph block: every computing flow fills a
+// matrix of its own, and the main flow fills the loop's matrix only to
+// render the listing, so no matrix is written on one core and then on
+// another.
 struct Pending {
   explicit Pending(std::int32_t atoms) { ones.reserve(3 * extentOf(atoms)); }
   std::vector<std::uint32_t> ones;
@@ -148,15 +153,10 @@ class WorkerPool {
   void readAhead(GraphReader& reader) {
     std::int32_t i = static_cast<std::int32_t>(next_read_);
     Pending& pending = slotOf(i);
-    reader.readGraphBlock(loop_.graph, loop_.atoms, i, loop_.matrix);
-    pending.ones.clear();
-    const double* entries = loop_.matrix.data();
-    const std::uint64_t count = extentOf(loop_.atoms) * extentOf(loop_.atoms);
-    for (std::uint64_t e = 0; e < count; ++e) {
-      if (entries[e] != 0.0) pending.ones.push_back(static_cast<std::uint32_t>(e));
-    }
+    reader.readGraphBlockOnes(loop_.graph, loop_.atoms, i, pending.ones);
     pending.listing.clear();
     if (loop_.listing != nullptr) {
+      fillFromOnes(loop_.matrix, pending.ones);
       StringSink rendered;
       writeAdjacencyListing(rendered, i, loop_.atoms, loop_.matrix);
       pending.listing = rendered.text();
@@ -195,8 +195,7 @@ class WorkerPool {
 
   double fingerprintOf(const Pending& pending, unsigned flow) {
     Scratch& scratch = scratch_[flow];
-    scratch.matrix.clear();
-    for (std::uint32_t e : pending.ones) scratch.matrix.data()[e] = 1.0;
+    fillFromOnes(scratch.matrix, pending.ones);
     return computeFingerprint(scratch.matrix, loop_.atoms, scratch.spectrum.data(),
                               scratch.workspace.data());
   }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_checks.h"
+#include "fuzz/graph_block_ones_check.h"
 #include "support/temp_folder.h"
 
 namespace kavenor::testing {
@@ -36,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
     Targets, FuzzCorpus,
     ::testing::Values(CorpusCase{"free_form_read", fuzz::checkFreeFormRead},
                       CorpusCase{"text_field", fuzz::checkTextField},
-                      CorpusCase{"graph_block", fuzz::checkGraphBlock}),
+                      CorpusCase{"graph_block", fuzz::checkGraphBlock},
+                      CorpusCase{"graph_block_ones", fuzz::checkGraphBlockOnes}),
     [](const ::testing::TestParamInfo<CorpusCase>& info) {
       return std::string(info.param.target);
     });

@@ -24,7 +24,7 @@ figure() {
 
 status=0
 printf '%-16s %8s %10s %8s %6s %6s  %s\n' target seconds execs exec/s cov ft result
-for target in free_form_read text_field graph_block; do
+for target in free_form_read text_field graph_block graph_block_ones; do
   run="$work/$target"
   mkdir -p "$run/corpus" "$run/findings"
   cp "$here/corpus/$target/"* "$run/corpus/"
