@@ -3,9 +3,12 @@
 // The benchmarks of the compute branch, its records, the matching phase
 // and a real run, each printing ratios measured in the same run, then a
 // summary with PASS or FAIL for each target. PART is any of memory,
-// compute, records, matching, margin (all of them by default). Exit status 0 when
-// every target passed, 1 when one failed, 2 on a usage or setup error.
+// compute, records, matching, margin, reading (all of them by default). The
+// reading benchmark reads the graph file that the environment variable
+// KAVENOR_READING_DATA names, else GRAPH_FILE. Exit status 0 when every
+// target passed, 1 when one failed, 2 on a usage or setup error.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +20,7 @@
 #include "margin_bench.h"
 #include "matching_bench.h"
 #include "memory_bench.h"
+#include "read_rate_bench.h"
 #include "record_cost_bench.h"
 #include "summary.h"
 #include "records/run_stop.h"
@@ -34,7 +38,8 @@ std::string loadAverage() {
   return one + " " + five + " " + fifteen;
 }
 
-int run(const std::string& graph, const std::string& work, const std::set<std::string>& parts) {
+int run(const std::string& graph, const std::string& reading_graph, const std::string& work,
+        const std::set<std::string>& parts) {
   auto wanted = [&](const char* part) { return parts.empty() || parts.count(part) != 0; };
   std::filesystem::create_directories(work);
   Summary summary;
@@ -55,6 +60,9 @@ int run(const std::string& graph, const std::string& work, const std::set<std::s
   }
   if (wanted("matching")) runMatchingBench(kLargestIsomerSet, work, summary);
   if (wanted("margin")) runMarginBench(kLargestIsomerSet, work, summary);
+  if (wanted("reading")) {
+    runReadRateBench(reading_graph, shapeOfGraphFile(reading_graph), summary);
+  }
   summary.addFigure("load average at end (1, 5, 15 min)", loadAverage());
   return summary.print() ? 0 : 1;
 }
@@ -65,14 +73,17 @@ int run(const std::string& graph, const std::string& work, const std::set<std::s
 int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr,
-                 "usage: %s GRAPH_FILE WORK_FOLDER [memory|compute|records|matching|margin ...]\n",
+                 "usage: %s GRAPH_FILE WORK_FOLDER [memory|compute|records|matching|margin|reading ...]\n",
                  argv[0]);
     return 2;
   }
   std::set<std::string> parts(argv + 3, argv + argc);
   try {
     // Absolute, as the benchmarks change folders.
+    const char* reading = std::getenv("KAVENOR_READING_DATA");
+    const char* reading_graph = reading != nullptr && *reading != '\0' ? reading : argv[1];
     return kavenor::bench::run(std::filesystem::absolute(argv[1]).string(),
+                               std::filesystem::absolute(reading_graph).string(),
                                std::filesystem::absolute(argv[2]).string(), parts);
   } catch (const std::exception& error) {
     // A run-time stop is one too: its message names the unit and file.

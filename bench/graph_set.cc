@@ -42,11 +42,10 @@ GraphShape shapeOfGraphFile(const std::string& path) {
 }
 
 void GraphSet::fillMatrix(std::int32_t isomer, AdjacencyMatrix& matrix) const {
-  matrix.clear();
   const std::size_t per_isomer = 3 * static_cast<std::size_t>(atoms);
-  const std::uint32_t* entry = ones.data() + static_cast<std::size_t>(isomer) * per_isomer;
-  double* data = matrix.data();
-  for (std::size_t k = 0; k < per_isomer; ++k) data[entry[k]] = 1.0;
+  fillFromOnes(matrix, std::span<const std::uint32_t>(
+                           ones.data() + static_cast<std::size_t>(isomer) * per_isomer,
+                           per_isomer));
 }
 
 GraphSet loadGraphSet(const std::string& path) {

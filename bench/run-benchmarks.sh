@@ -10,9 +10,13 @@
 # examples/C60.w0d with its 1812 isomers repeated 18 times (32,616 isomers
 # of 60 atoms, about as many as the 31,924 of C80, each isomer's solver call
 # somewhat cheaper). The figures the targets were set for come from the C80
-# file of the fullerene data set, for example:
-#   KAVENOR_BENCH_DATA=/path/to/C80.w0d.xz make bench
-# PART limits the run to some of: memory compute records matching margin.
+# file of the fullerene data set, kept in bench/data:
+#   KAVENOR_BENCH_DATA=bench/data/C80.w0d.xz make bench
+# PART limits the run to some of: memory compute records matching margin reading.
+#
+# The reading benchmark (the main flow's rate of reading graph blocks, listing
+# off) always works on the C80 file of bench/data, unpacked into
+# BUILD_FOLDER/bench-work, the largest real isomer set at hand.
 #
 # The matching and margin benchmarks make their own random tables of
 # 285,914 Fingerprints.
@@ -21,7 +25,7 @@
 set -eu
 
 usage() {
-  sed -n '2,22s/^# \{0,1\}//p' "$0" >&2
+  sed -n '2,24s/^# \{0,1\}//p' "$0" >&2
   exit 2
 }
 
@@ -32,7 +36,7 @@ shift
 graph=${KAVENOR_BENCH_DATA:-}
 if [ $# -ge 1 ]; then
   case "$1" in
-    memory|compute|records|matching|margin) ;;
+    memory|compute|records|matching|margin|reading) ;;
     *) graph=$1; shift ;;
   esac
 fi
@@ -70,5 +74,12 @@ else
   esac
 fi
 
-echo "Benchmarks on $(nproc) cores, graph file $data."
-"$bench" "$data" "$work" "$@"
+reading="$work/C80.w0d"
+if [ ! -s "$reading" ]; then
+  echo "Unpacking bench/data/C80.w0d.xz into $reading."
+  xz -dkc "$repo/bench/data/C80.w0d.xz" > "$reading.part"
+  mv "$reading.part" "$reading"
+fi
+
+echo "Benchmarks on $(nproc) cores, graph file $data, reading benchmark on $reading."
+KAVENOR_READING_DATA=$reading "$bench" "$data" "$work" "$@"

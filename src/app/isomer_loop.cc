@@ -30,10 +30,10 @@ void refuseTooFewAtoms(std::int32_t atoms) {
 }
 
 // An isomer read ahead, waiting to be computed or for its turn to be
-// written. Its matrix travels as the storage indices of its entries 1.0:
-// the main flow reads into the loop's matrix and every computing flow fills
-// a matrix of its own, so no matrix is written on one core and then on
-// another.
+// written. Its matrix travels as the storage indices of its entries 1.0,
+// read straight from the graph block: every computing flow fills a matrix
+// of its own, and the main flow fills the loop's matrix only to render the
+// listing, so no matrix is written on one core and then on another.
 struct Pending {
   explicit Pending(std::int32_t atoms) { ones.reserve(3 * extentOf(atoms)); }
   std::vector<std::uint32_t> ones;
@@ -80,15 +80,10 @@ class IsomerStages : public PipelineStages {
   void read(std::int64_t number, std::size_t place) override {
     const auto isomer = static_cast<std::int32_t>(number);
     Pending& pending = pending_[place];
-    reader_.readGraphBlock(loop_.graph_, loop_.atoms_, isomer, loop_.matrix_);
-    pending.ones.clear();
-    const double* entries = loop_.matrix_.data();
-    const std::uint64_t count = extentOf(loop_.atoms_) * extentOf(loop_.atoms_);
-    for (std::uint64_t e = 0; e < count; ++e) {
-      if (entries[e] != 0.0) pending.ones.push_back(static_cast<std::uint32_t>(e));
-    }
+    reader_.readGraphBlockOnes(loop_.graph_, loop_.atoms_, isomer, pending.ones);
     pending.listing.clear();
     if (loop_.listing_ != nullptr) {
+      fillFromOnes(loop_.matrix_, pending.ones);
       StringSink rendered;
       writeAdjacencyListing(rendered, isomer, loop_.atoms_, loop_.matrix_);
       pending.listing = rendered.text();
@@ -114,8 +109,7 @@ class IsomerStages : public PipelineStages {
   void compute(std::size_t place, unsigned flow) override {
     Pending& pending = pending_[place];
     Scratch& scratch = scratch_[flow];
-    scratch.matrix.clear();
-    for (std::uint32_t e : pending.ones) scratch.matrix.data()[e] = 1.0;
+    fillFromOnes(scratch.matrix, pending.ones);
     pending.fingerprint = computeFingerprint(scratch.matrix, loop_.atoms_,
                                              scratch.spectrum.span(), scratch.workspace.span());
   }
@@ -148,11 +142,15 @@ IsomerLoop::IsomerLoop(RecordSource& graph, RecordSink* listing, RecordSink& con
       spectrum_(spectrum),
       table_(table) {}
 
+// Reads through the same reader as the pipeline, so that a stop's report
+// lists the same routines.
 void IsomerLoop::runInOneFlow() {
   GraphReader reader;
+  std::vector<std::uint32_t> ones;
   for (std::size_t i = 1; i <= table_.size(); ++i) {
     const auto isomer = static_cast<std::int32_t>(i);
-    reader.readGraphBlock(graph_, atoms_, isomer, matrix_);
+    reader.readGraphBlockOnes(graph_, atoms_, isomer, ones);
+    fillFromOnes(matrix_, ones);
     if (listing_ != nullptr) writeAdjacencyListing(*listing_, isomer, atoms_, matrix_);
     CheckedArray<double> workspace = solverWorkspace(atoms_);
     table_[i - 1] = computeFingerprint(matrix_, atoms_, spectrum_, workspace.span());

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -12,7 +13,6 @@
 namespace kavenor {
 namespace {
 
-constexpr std::size_t kBlockSize = 1 << 16;
 constexpr char kSubstitute = 26;
 
 }  // namespace
@@ -34,16 +34,39 @@ std::string_view RecordSource::takeRecord(Framing framing) {
   return record_;
 }
 
-DescriptorSource::DescriptorSource(int fd, int unit, std::string name)
-    : RecordSource(unit, std::move(name)), fd_(fd), buffer_(kBlockSize, '\0') {}
+DescriptorSource::DescriptorSource(int fd, int unit, std::string name,
+                                   std::size_t block_size)
+    : RecordSource(unit, std::move(name)),
+      fd_(fd),
+      block_size_(block_size < 1 ? 1 : block_size),
+      buffer_(block_size_ + 1, '\n') {}
 
-bool DescriptorSource::refill() {
+std::string_view DescriptorSource::buffered() const {
+  return {buffer_.data() + begin_, end_ - begin_};
+}
+
+void DescriptorSource::skipBuffered(std::size_t count) { begin_ += count; }
+
+bool DescriptorSource::bufferMore() {
   if (at_end_) return false;
+  std::size_t kept = end_ - begin_;
+  if (begin_ > 0) {
+    std::memmove(buffer_.data(), buffer_.data() + begin_, kept);
+    begin_ = 0;
+    end_ = kept;
+    buffer_[end_] = '\n';
+  }
+  std::size_t capacity = buffer_.size() - 1;
+  if (end_ == capacity) {
+    capacity += capacity < block_size_ ? block_size_ : capacity;
+    buffer_.resize(capacity + 1);
+  }
   for (;;) {
-    ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
+    std::size_t room = std::min(block_size_, capacity - end_);
+    ssize_t n = ::read(fd_, buffer_.data() + end_, room);
     if (n > 0) {
-      begin_ = 0;
-      end_ = static_cast<std::size_t>(n);
+      end_ += static_cast<std::size_t>(n);
+      buffer_[end_] = '\n';
       return true;
     }
     if (n == 0) {
@@ -57,7 +80,7 @@ bool DescriptorSource::refill() {
 bool DescriptorSource::readLine(std::string& line) {
   bool got_any = false;
   for (;;) {
-    if (begin_ == end_ && !refill()) return got_any;
+    if (begin_ == end_ && !bufferMore()) return got_any;
     got_any = true;
     const char* start = buffer_.data() + begin_;
     const void* lf = std::memchr(start, '\n', end_ - begin_);
@@ -129,14 +152,22 @@ bool ConsoleInput::readLineSeekable(std::string& line) {
 }
 
 StringSource::StringSource(std::string text, int unit, std::string name)
-    : RecordSource(unit, std::move(name)), text_(std::move(text)) {}
+    : RecordSource(unit, std::move(name)), text_(std::move(text)), size_(text_.size()) {
+  text_.push_back('\n');
+}
+
+std::string_view StringSource::buffered() const {
+  return {text_.data() + position_, size_ - position_};
+}
+
+void StringSource::skipBuffered(std::size_t count) { position_ += count; }
 
 bool StringSource::readLine(std::string& line) {
-  if (position_ >= text_.size()) return false;
+  if (position_ >= size_) return false;
   std::size_t lf = text_.find('\n', position_);
-  if (lf == std::string::npos) {
-    line.append(text_, position_, std::string::npos);
-    position_ = text_.size();
+  if (lf >= size_) {
+    line.append(text_, position_, size_ - position_);
+    position_ = size_;
   } else {
     line.append(text_, position_, lf - position_);
     position_ = lf + 1;

@@ -25,6 +25,20 @@ class RecordSource {
   int unit() const { return unit_; }
   const std::string& name() const { return name_; }
 
+  // The bytes that the next records will be taken from, as far as they are
+  // already buffered, from the start of the next record; empty for a source
+  // that does not buffer. The byte just past the view is always an LF, so a
+  // scan for a line end stops at the view's end at the latest. The view
+  // lives until the next call that takes or buffers bytes.
+  virtual std::string_view buffered() const { return {"\n", 0}; }
+  // Keeps the bytes not yet taken and buffers more after them. False when
+  // none could be added: the end of the input, or a source that does not
+  // buffer. A failing read is the read stop.
+  virtual bool bufferMore() { return false; }
+  // Takes the first `count` bytes of buffered(), which must be whole
+  // records, each ending in its LF, as if each had been taken by a read.
+  virtual void skipBuffered(std::size_t count) { (void)count; }
+
  protected:
   // Appends the bytes of the next line to `line`, without its LF. Returns
   // false when no byte at all was left.
@@ -36,18 +50,26 @@ class RecordSource {
   std::string record_;
 };
 
-// Reads a file descriptor in large blocks.
+// Reads a file descriptor in blocks of `block_size` bytes (64 KiB unless
+// a test asks for small ones); the buffer grows for a longer line.
 class DescriptorSource : public RecordSource {
  public:
-  DescriptorSource(int fd, int unit, std::string name);
+  static constexpr std::size_t kDefaultBlock = std::size_t{1} << 16;
+  DescriptorSource(int fd, int unit, std::string name,
+                   std::size_t block_size = kDefaultBlock);
+
+  std::string_view buffered() const override;
+  bool bufferMore() override;
+  void skipBuffered(std::size_t count) override;
 
  protected:
   bool readLine(std::string& line) override;
 
  private:
-  bool refill();
-
   int fd_;
+  std::size_t block_size_;
+  // Bytes begin_ to end_ are not yet taken; buffer_[end_] is an LF kept
+  // there for buffered().
   std::string buffer_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
@@ -77,11 +99,15 @@ class StringSource : public RecordSource {
   explicit StringSource(std::string text, int unit = 0,
                         std::string name = "memory");
 
+  std::string_view buffered() const override;
+  void skipBuffered(std::size_t count) override;
+
  protected:
   bool readLine(std::string& line) override;
 
  private:
-  std::string text_;
+  std::string text_;  // the text and an LF after it, for buffered()
+  std::size_t size_;  // the length of the text
   std::size_t position_ = 0;
 };
 

@@ -29,12 +29,18 @@ void GraphReader::readGraphBlock(RecordSource& graph, std::int32_t atoms,
   readFreeForm(graph);
   for (std::int32_t k = 1; k <= atoms; ++k) {
     readFreeForm(graph, buffer_[0], buffer_[1], buffer_[2], buffer_[3]);
-    for (int item = 1; item <= 3; ++item) {
-      std::int32_t neighbour = buffer_[item];
-      if (neighbour < 1 || neighbour > atoms) {
-        stopForNeighbour(neighbour, atoms, isomer, graph);
-      }
-      matrix.at(k, neighbour) = 1.0;
+    requireNeighboursInRange(atoms, isomer, graph);
+    for (int item = 1; item <= 3; ++item) matrix.at(k, buffer_[item]) = 1.0;
+  }
+}
+
+void GraphReader::requireNeighboursInRange(std::int32_t atoms,
+                                           std::int32_t isomer,
+                                           const RecordSource& graph) const {
+  for (int item = 1; item <= 3; ++item) {
+    std::int32_t neighbour = buffer_[item];
+    if (neighbour < 1 || neighbour > atoms) {
+      stopForNeighbour(neighbour, atoms, isomer, graph);
     }
   }
 }

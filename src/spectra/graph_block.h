@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "spectra/adjacency_matrix.h"
 #include "records/record_source.h"
@@ -22,8 +23,33 @@ class GraphReader {
   void readGraphBlock(RecordSource& graph, std::int32_t atoms,
                       std::int32_t isomer, AdjacencyMatrix& matrix);
 
+  // Reads the next block as readGraphBlock does, with the same values, the
+  // same records taken and the same stops, but gives instead of the matrix
+  // its ones: the storage indices (m - 1) * atoms + (k - 1) of the entries
+  // (k, m) that the block sets to 1.0, ascending and each once, in `ones`.
+  // Costs time in proportion to the block's bytes, not to atoms squared.
+  // `atoms` squared must fit 32 bits, as for every matrix a run can hold.
+  void readGraphBlockOnes(RecordSource& graph, std::int32_t atoms,
+                          std::int32_t isomer, std::vector<std::uint32_t>& ones);
+
  private:
+  // Stops the run as readGraphBlock does when a neighbour of the buffer
+  // lies outside 1 to `atoms`, naming the first such.
+  void requireNeighboursInRange(std::int32_t atoms, std::int32_t isomer,
+                                const RecordSource& graph) const;
+
+  // Gives the entries set by the block, met row by row, in storage order.
+  void onesInStorageOrder(std::uint32_t order, std::vector<std::uint32_t>& ones);
+
+  // An entry set by the block being read for its ones, row by row.
+  struct Entry {
+    std::uint32_t column;  // m - 1
+    std::uint32_t index;   // the storage index
+  };
+
   std::int32_t buffer_[4] = {0, 0, 0, 0};
+  std::vector<Entry> entries_;
+  std::vector<std::uint32_t> column_starts_;
 };
 
 }  // namespace kavenor

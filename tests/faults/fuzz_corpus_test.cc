@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_checks.h"
+#include "fuzz/graph_block_ones_check.h"
 #include "support/temp_folder.h"
 
 namespace kavenor::testing {
@@ -37,7 +38,8 @@ TEST_P(FuzzCorpus, EveryInputPassesItsChecks) {
 // One case per target; a corpus folder without its checks here fails.
 const CorpusCase kTargets[] = {{"free_form_read", fuzz::checkFreeFormRead},
                                {"text_field", fuzz::checkTextField},
-                               {"graph_block", fuzz::checkGraphBlock}};
+                               {"graph_block", fuzz::checkGraphBlock},
+                               {"graph_block_ones", fuzz::checkGraphBlockOnes}};
 
 TEST(FuzzCorpus, EveryCorpusFolderHasItsChecks) {
   const std::filesystem::path corpus =

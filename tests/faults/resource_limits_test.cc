@@ -16,16 +16,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A user of its own, so that the process limit counts this run's threads
-// alone and not those of other tests running as nobody.
-constexpr uid_t kLimitedUser = kNobody - 1;
+// Users of their own, one per case, so that a process limit counts the
+// threads of one run alone and not those of other tests running at the same
+// time.
+constexpr uid_t kFirstLimitedUser = kNobody - 1;
+constexpr uid_t kSecondLimitedUser = kNobody - 2;
 
 const std::string kC60WithListing =
     answers({"C60.w0d", "60", std::to_string(kC60Isomers), "1", "result.txt", ""});
 
 struct LimitCase {
   const char* name;
-  bool unprivileged;  // the limit binds only a user other than root
+  uid_t user;  // 0: as the tests run; else the user the limit binds (not root)
   std::function<void()> limit;
 };
 
@@ -57,12 +59,12 @@ class ResourceLimit : public ::testing::TestWithParam<LimitCase> {};
 TEST_P(ResourceLimit, RunWritesWhatAnUnlimitedRunWrites) {
   const LimitCase& c = GetParam();
   ProgramOptions options;
-  if (c.unprivileged) {
-    std::string reason = whyUnprivilegedRunFails(nullptr, kLimitedUser);
+  if (c.user != 0) {
+    std::string reason = whyUnprivilegedRunFails(nullptr, c.user);
     if (!reason.empty()) GTEST_SKIP() << reason;
-    options.in_child = [limit = c.limit] {
+    options.in_child = [limit = c.limit, user = c.user] {
       limit();
-      if (::geteuid() == 0 && !becomeUser(kLimitedUser)) ::_exit(126);
+      if (::geteuid() == 0 && !becomeUser(user)) ::_exit(126);
     };
   } else {
     options.in_child = c.limit;
@@ -86,10 +88,12 @@ TEST_P(ResourceLimit, RunWritesWhatAnUnlimitedRunWrites) {
 INSTANTIATE_TEST_SUITE_P(
     BatchNode, ResourceLimit,
     ::testing::Values(
-        LimitCase{"address_space_of_100_MB_with_little_memory", false,
+        LimitCase{"address_space_of_100_MB_with_little_memory", 0,
                   [] { setLimit(RLIMIT_AS, 100'000'000); }},
-        LimitCase{"no_thread_beside_the_main_flow", true, [] { setLimit(RLIMIT_NPROC, 1); }},
-        LimitCase{"one_thread_beside_the_main_flow", true, [] { setLimit(RLIMIT_NPROC, 2); }}),
+        LimitCase{"no_thread_beside_the_main_flow", kFirstLimitedUser,
+                  [] { setLimit(RLIMIT_NPROC, 1); }},
+        LimitCase{"one_thread_beside_the_main_flow", kSecondLimitedUser,
+                  [] { setLimit(RLIMIT_NPROC, 2); }}),
     [](const ::testing::TestParamInfo<LimitCase>& info) { return info.param.name; });
 
 }  // namespace
