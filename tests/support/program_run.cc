@@ -20,6 +20,10 @@ ProgramResult runProgram(const std::filesystem::path& folder, const std::string&
     throw std::runtime_error("pipe failed");
   }
   ::signal(SIGPIPE, SIG_IGN);
+  // Built before the fork: the child only execs.
+  std::vector<char*> command;
+  for (const std::string& arg : options.command) command.push_back(const_cast<char*>(arg.c_str()));
+  if (!command.empty()) command.push_back(nullptr);
   pid_t child = ::fork();
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
@@ -35,6 +39,10 @@ ProgramResult runProgram(const std::filesystem::path& folder, const std::string&
     }
     ::signal(SIGPIPE, SIG_DFL);
     if (options.in_child) options.in_child();
+    if (!command.empty()) {
+      ::execvp(command[0], command.data());
+      ::_exit(127);
+    }
     ::execl(KAVENOR_BINARY, KAVENOR_BINARY, static_cast<char*>(nullptr));
     ::_exit(127);
   }
@@ -62,7 +70,8 @@ ProgramResult runProgram(const std::filesystem::path& folder, const std::string&
     if (err_fd >= 0) { err_index = count; fds[count++] = {err_fd, POLLIN, 0}; }
     if (in_fd >= 0 && written < input.size()) { in_index = count; fds[count++] = {in_fd, POLLOUT, 0}; }
     if (std::chrono::steady_clock::now() > deadline) {
-      ::kill(child, SIGKILL);
+      ::kill(child, options.timeout_signal);
+      result.timed_out = true;
       break;
     }
     if (::poll(fds, static_cast<nfds_t>(count), 200) < 0 && errno != EINTR) break;

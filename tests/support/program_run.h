@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -16,6 +17,7 @@ struct ProgramResult {
   std::string err;   // standard error
   int status = -1;   // exit status, or -1 when killed by a signal
   int signal = 0;    // the signal that killed it, or 0
+  bool timed_out = false;  // ended by the timeout's signal
 };
 
 struct ProgramOptions {
@@ -30,6 +32,12 @@ struct ProgramOptions {
   // Standard input is closed right after `input` was written, unless a
   // signal is to be sent.
   std::chrono::seconds timeout{120};
+  // What the timeout sends (a launcher may need the chance to end what it
+  // started).
+  int timeout_signal = SIGKILL;
+  // When not empty: the program and arguments to run instead of kavenor
+  // (a launcher such as mpirun that starts it).
+  std::vector<std::string> command;
 };
 
 // Runs the program in `folder` with `input` on standard input.
