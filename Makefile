@@ -6,8 +6,10 @@ JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 # Seconds that each fuzz target runs.
 FUZZ_SECONDS ?= 60
+# Open MPI for the mpi preset.
+MPI_PACKAGES := libopenmpi-dev openmpi-bin
 
-.PHONY: all deps build test demo package bench sanitize fuzz clean
+.PHONY: all deps build test demo package bench sanitize fuzz mpi clean
 
 all: build
 
@@ -37,6 +39,12 @@ sanitize: deps
 	cmake --preset sanitize
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize
+
+mpi:
+	@sh tools/install-deps.sh $(PACKAGES) $(MPI_PACKAGES)
+	cmake --preset mpi
+	cmake --build --preset mpi -j $(JOBS)
+	ctest --preset mpi
 
 fuzz:
 	@sh tools/install-deps.sh $(PACKAGES) clang-16 libclang-rt-16-dev

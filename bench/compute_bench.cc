@@ -15,6 +15,7 @@
 #include "records/record_source.h"
 #include "records/run_stop.h"
 #include "runtime/file_slots.h"
+#include "spectra/solver_concurrency.h"
 
 namespace kavenor::bench {
 namespace {
@@ -114,7 +115,7 @@ struct Totals {
 }  // namespace
 
 OneWorkerRun runComputeBench(const GraphSet& set, const std::string& work, Summary& summary) {
-  const unsigned all = usableWorkers();
+  const unsigned all = usableSolverThreads();
   std::vector<Totals> totals{{1}};
   if (all >= 2) totals.push_back({2});
   if (all > 2) totals.push_back({all});

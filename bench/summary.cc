@@ -9,6 +9,7 @@
 
 #include "app/isomer_loop.h"
 #include "spectra/solver_concurrency.h"
+#include "runtime/worker_thread.h"
 
 namespace kavenor::bench {
 namespace {
@@ -20,13 +21,6 @@ const char* verdictText(Verdict verdict) {
     case Verdict::kReport: return "-";
   }
   return "?";
-}
-
-unsigned affinityCores() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) != 0) return 0;
-  return static_cast<unsigned>(CPU_COUNT(&set));
 }
 
 }  // namespace
@@ -60,7 +54,7 @@ bool Summary::print() const {
     all_pass = all_pass && row.verdict != Verdict::kFail;
   }
   std::printf("cores: %u online, %u in the affinity mask, %u usable workers\n",
-              std::thread::hardware_concurrency(), affinityCores(), usableWorkers());
+              std::thread::hardware_concurrency(), availableCores(), usableSolverThreads());
   std::printf("LAPACK build: %s\n", solverBuildName());
   std::printf("all targets: %s\n", all_pass ? "PASS" : "FAIL");
   std::fflush(stdout);

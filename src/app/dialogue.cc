@@ -16,6 +16,7 @@
 #include "runtime/routine_stack.h"
 #include "runtime/run_end.h"
 #include "records/text_field.h"
+#include "spectra/solver_concurrency.h"
 
 namespace kavenor {
 namespace {
@@ -44,7 +45,7 @@ void writeBanner() {
   consoleOutput().writeFreeForm();
 }
 
-void computeBranch(std::int32_t atoms, RunArrays& arrays) {
+void computeBranch(std::int32_t atoms, RunArrays& arrays, OutsideFlows* outside) {
   ActiveRoutine active("app");
   bool listing = askInteger(messages::kAskListing) == 1;
   if (listing) openSlot(Slot::kListing, messages::kListingFile, OpenStatus::kReplace);
@@ -52,8 +53,8 @@ void computeBranch(std::int32_t atoms, RunArrays& arrays) {
   say(messages::kPleaseWait);
   IsomerLoop loop(slotSource(Slot::kInput), listing ? &slotSink(Slot::kListing) : nullptr,
                   consoleOutput(), slotSink(Slot::kResult), atoms, arrays.matrix,
-                  arrays.spectrum.span(), arrays.current.span());
-  loop.run(usableWorkers());
+                  arrays.spectrum.span(), arrays.current.span(), outside);
+  loop.run(usableSolverThreads());
   closeSlot(Slot::kInput);
   closeSlot(Slot::kListing);
   closeSlot(Slot::kResult);
@@ -78,7 +79,7 @@ void matchTables(RunArrays& arrays) {
   if (pairing.unpaired) say(messages::kAdviceLower);
 }
 
-void runSteps() {
+void runSteps(OutsideFlows* outside) {
   ActiveRoutine active("app");
   writeBanner();
   std::string name = askFileName(messages::kAskFileName);
@@ -92,7 +93,7 @@ void runSteps() {
     loadFingerprintTable(slotSource(Slot::kInput), arrays.current.span());
     closeSlot(Slot::kInput);
   } else {
-    computeBranch(atoms, arrays);
+    computeBranch(atoms, arrays, outside);
   }
   name = askFileName(messages::kAskOtherFile);
   openSlot(Slot::kInput, name, OpenStatus::kOld);
@@ -105,9 +106,9 @@ void runSteps() {
 
 }  // namespace
 
-int runDialogue() {
+int runDialogue(OutsideFlows* outside) {
   try {
-    runSteps();
+    runSteps(outside);
   } catch (const RunStop& stop) {
     return finishWithStop(stop);
   } catch (const std::bad_alloc&) {

@@ -1,10 +1,14 @@
 // The whole run, from the banner to the final wait.
 #pragma once
 
+#include "cluster/isomer_feed.h"
+
 namespace kavenor {
 
 // Runs the dialogue on the console and returns the exit status: 0 after the
-// final wait, or the number of the run-time stop that ended it.
-int runDialogue();
+// final wait, or the number of the run-time stop that ended it. `outside`,
+// when not null, are flows of other processes (the compute ranks of a
+// cluster job) that compute Fingerprints in the compute branch too.
+int runDialogue(OutsideFlows* outside = nullptr);
 
 }  // namespace kavenor

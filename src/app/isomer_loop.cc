@@ -1,8 +1,11 @@
 #include "app/isomer_loop.h"
 
+#include <chrono>
+#include <exception>
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/ordered_pipeline.h"
@@ -68,8 +71,11 @@ struct Scratch {
 // The loop's isomers as pipeline items.
 class IsomerStages : public PipelineStages {
  public:
-  IsomerStages(IsomerLoop& loop, unsigned workers) : loop_(loop) {
-    places_ = kPendingPerFlow * (workers + 1);
+  // Places for `workers` worker threads and the main flow, and for
+  // `outside` isomers out at flows of other processes, twice over: the
+  // workers go on while the oldest isomer is still out.
+  IsomerStages(IsomerLoop& loop, unsigned workers, std::size_t outside) : loop_(loop) {
+    places_ = kPendingPerFlow * (workers + 1) + 2 * outside;
     pending_.reserve(places_);
     for (std::size_t p = 0; p < places_; ++p) pending_.emplace_back(loop.atoms_);
     scratch_.reserve(workers + 1);
@@ -114,6 +120,13 @@ class IsomerStages : public PipelineStages {
                                              scratch.spectrum.span(), scratch.workspace.span());
   }
 
+  // For the flows outside: the ones of the isomer at `place`, and where
+  // its Fingerprint goes.
+  std::span<const std::uint32_t> onesAt(std::size_t place) const { return pending_[place].ones; }
+  void setFingerprint(std::size_t place, double fingerprint) {
+    pending_[place].fingerprint = fingerprint;
+  }
+
   void write(std::int64_t number, std::size_t place) override {
     const auto isomer = static_cast<std::int32_t>(number);
     Pending& pending = pending_[place];
@@ -130,9 +143,40 @@ class IsomerStages : public PipelineStages {
   std::vector<Scratch> scratch_;  // the main flow's, then one per worker thread
 };
 
+// The pipeline's isomers as the flows outside this process take them.
+class PipelineFeed : public IsomerFeed {
+ public:
+  PipelineFeed(OrderedPipeline& pipeline, IsomerStages& stages)
+      : pipeline_(pipeline), stages_(stages) {}
+
+  FeedClaim claim(std::span<ClaimedIsomer> out, std::chrono::microseconds patience) override {
+    OrderedPipeline::Taken taken = pipeline_.takeItems(out.size(), patience);
+    for (std::size_t i = 0; i < taken.count; ++i) {
+      const std::int64_t number = taken.first + static_cast<std::int64_t>(i);
+      out[i] = {number, stages_.onesAt(pipeline_.placeOf(number))};
+    }
+    return {taken.count, taken.closed};
+  }
+
+  void finish(std::int64_t number, double fingerprint) override {
+    stages_.setFingerprint(pipeline_.placeOf(number), fingerprint);
+    pipeline_.finishItem(number);
+  }
+
+  void fail(std::string_view reason) override {
+    pipeline_.abandon(std::make_exception_ptr(
+        RunStop(StopCode::kComputeRankLost, std::string(reason), std::nullopt, "")));
+  }
+
+ private:
+  OrderedPipeline& pipeline_;
+  IsomerStages& stages_;
+};
+
 IsomerLoop::IsomerLoop(RecordSource& graph, RecordSink* listing, RecordSink& console,
                        RecordSink& results, std::int32_t atoms, AdjacencyMatrix& matrix,
-                       std::span<double> spectrum, std::span<double> table)
+                       std::span<double> spectrum, std::span<double> table,
+                       OutsideFlows* outside)
     : graph_(graph),
       listing_(listing),
       console_(console),
@@ -140,7 +184,8 @@ IsomerLoop::IsomerLoop(RecordSource& graph, RecordSink* listing, RecordSink& con
       atoms_(atoms),
       matrix_(matrix),
       spectrum_(spectrum),
-      table_(table) {}
+      table_(table),
+      outside_(outside) {}
 
 // Reads through the same reader as the pipeline, so that a stop's report
 // lists the same routines.
@@ -162,7 +207,9 @@ void IsomerLoop::run(unsigned workers) {
   ActiveRoutine active("app");
   if (table_.empty()) return;
   refuseTooFewAtoms(atoms_);
-  if (workers < 2 || atoms_ < kFewestAtoms || table_.size() < 2) {
+  const std::int64_t outside =
+      outside_ != nullptr && atoms_ >= kFewestAtoms ? outside_->capacity(atoms_) : 0;
+  if ((workers < 2 && outside == 0) || atoms_ < kFewestAtoms || table_.size() < 2) {
     runInOneFlow();
     return;
   }
@@ -171,22 +218,39 @@ void IsomerLoop::run(unsigned workers) {
   std::optional<IsomerStages> stages;
   std::optional<OrderedPipeline> pipeline;
   try {
-    stages.emplace(*this, workers);
+    stages.emplace(*this, workers, static_cast<std::size_t>(outside));
     pipeline.emplace(*stages, static_cast<std::int64_t>(table_.size()), stages->places(),
                      workers);
   } catch (const RunStop& stop) {
     if (stop.code() != StopCode::kOutOfMemory) throw;
   } catch (const std::bad_alloc&) {
   }
-  if (!pipeline || pipeline->workers() == 0) {
+  if (!pipeline || (pipeline->workers() == 0 && outside == 0)) {
     pipeline.reset();
     stages.reset();
     runInOneFlow();
     return;
   }
-  pipeline->run();
+  runPipeline(*pipeline, *stages, outside > 0);
 }
 
-unsigned usableWorkers() { return solverThreadLimit(availableCores()); }
+// The outside flows take isomers while the pipeline runs and are closed
+// before it goes, also at a stop.
+void IsomerLoop::runPipeline(OrderedPipeline& pipeline, IsomerStages& stages,
+                             bool with_outside) {
+  if (!with_outside) {
+    pipeline.run();
+    return;
+  }
+  PipelineFeed feed(pipeline, stages);
+  outside_->start(feed, atoms_);
+  try {
+    pipeline.run();
+  } catch (...) {
+    outside_->close();
+    throw;
+  }
+  outside_->close();
+}
 
 }  // namespace kavenor

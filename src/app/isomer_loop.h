@@ -4,20 +4,27 @@
 #include <cstdint>
 #include <span>
 
+#include "cluster/isomer_feed.h"
 #include "records/record_sink.h"
 #include "records/record_source.h"
 #include "spectra/adjacency_matrix.h"
 
 namespace kavenor {
 
+class IsomerStages;
+class OrderedPipeline;
+
 class IsomerLoop {
  public:
   // Everything named here must outlive the loop. `listing` is null when the
   // adjacency listing is not wanted; `table` (the current FingerprintTable)
-  // has one entry per isomer; `spectrum` has `atoms` entries.
+  // has one entry per isomer; `spectrum` has `atoms` entries; `outside`,
+  // when not null, are flows of other processes that compute isomers too
+  // (closed by the loop when it is done with them).
   IsomerLoop(RecordSource& graph, RecordSink* listing, RecordSink& console,
              RecordSink& results, std::int32_t atoms, AdjacencyMatrix& matrix,
-             std::span<double> spectrum, std::span<double> table);
+             std::span<double> spectrum, std::span<double> table,
+             OutsideFlows* outside = nullptr);
 
   // For each isomer in order: reads its graph block, lists it when wanted,
   // computes its Fingerprint into the table and writes its record to the
@@ -26,13 +33,16 @@ class IsomerLoop {
   // ordered_pipeline.h) while everything written and every stop stays as
   // with one: a stop met while reading block k is raised after the records
   // of isomers 1 to k - 1 are written. Workers that cannot be had leave
-  // fewer workers, or one flow, with the same output. An atom count from 1
-  // to 6 stops the run before the first isomer.
+  // fewer workers, or one flow, with the same output. The outside flows,
+  // when there are any, take isomers as the workers do, with the same
+  // output. An atom count from 1 to 6 stops the run before the first
+  // isomer.
   void run(unsigned workers);
 
  private:
   friend class IsomerStages;
   void runInOneFlow();
+  void runPipeline(OrderedPipeline& pipeline, IsomerStages& stages, bool with_outside);
 
   RecordSource& graph_;
   RecordSink* listing_;
@@ -42,10 +52,8 @@ class IsomerLoop {
   AdjacencyMatrix& matrix_;
   std::span<double> spectrum_;
   std::span<double> table_;
+  OutsideFlows* outside_;
 };
 
-// Workers for the compute branch: the cores the process may run on, as far
-// as the linked solver may be called concurrently.
-unsigned usableWorkers();
 
 }  // namespace kavenor

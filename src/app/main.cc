@@ -3,7 +3,39 @@
 #include "app/dialogue.h"
 #include "runtime/keyboard_interrupts.h"
 
-int main() {
+#ifdef KAVENOR_MPI
+#include <mpi.h>
+
+#include "cluster/mpi_session.h"
+#include "cluster/remote_flows.h"
+#endif
+
+namespace {
+
+int runPlain(kavenor::OutsideFlows* outside = nullptr) {
   kavenor::installKeyboardInterrupts();
-  return kavenor::runDialogue();
+  return kavenor::runDialogue(outside);
 }
+
+}  // namespace
+
+#ifdef KAVENOR_MPI
+// Under MPI rank 0 is the program users know; every other rank computes.
+// Rank 0's exit status is the job's: mpirun reports the first non-zero
+// status, and every compute rank ends with 0 unless it failed. Started
+// without a launcher it is the plain program.
+int main() {
+  if (!kavenor::MpiSession::launched()) return runPlain();
+  kavenor::MpiSession session;
+  if (session.rank() != 0) return kavenor::runComputeRank();
+  int status = 0;
+  {
+    kavenor::RemoteFlows flows;
+    status = runPlain(&flows);
+    if (!flows.close()) MPI_Abort(MPI_COMM_WORLD, status != 0 ? status : 1);
+  }
+  return status;
+}
+#else
+int main() { return runPlain(); }
+#endif

@@ -45,17 +45,36 @@ void OrderedPipeline::run() {
       if (stop) stop_routines = RoutineStack::takeUnwound();
       writeFinished();
     }
+    endReadingWhenDone(stop != nullptr);
     // Reading ahead may have written the last item already.
     if (next_write_ > items_) break;
     if (stop && next_write_ == next_read_) break;
     if (!(main_computes_ && computeUntaken())) waitForTurn();
     writeFinished();
+    raiseWhenAbandoned();
   }
   close();
   if (stop) {
     RoutineStack::restoreUnwound(stop_routines);
     std::rethrow_exception(stop);
   }
+}
+
+void OrderedPipeline::endReadingWhenDone(bool stopped) {
+  if (!stopped && next_read_ <= items_) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  reading_ended_ = true;
+}
+
+void OrderedPipeline::raiseWhenAbandoned() {
+  std::exception_ptr why;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!abandoned_ || (next_write_ < next_read_ && done_[placeOf(next_write_)])) return;
+    why = abandoned_;
+  }
+  close();
+  std::rethrow_exception(why);
 }
 
 void OrderedPipeline::readAhead(std::exception_ptr& stop) {
@@ -76,7 +95,7 @@ void OrderedPipeline::readAhead(std::exception_ptr& stop) {
 void OrderedPipeline::waitForTurn() {
   std::unique_lock<std::mutex> lock(mutex_);
   finished_.wait(lock, [this] {
-    return next_write_ >= next_read_ || done_[placeOf(next_write_)];
+    return next_write_ >= next_read_ || done_[placeOf(next_write_)] || abandoned_;
   });
 }
 
@@ -126,20 +145,32 @@ void OrderedPipeline::work(unsigned flow) {
   }
 }
 
-std::int64_t OrderedPipeline::takeItems(std::size_t most, std::size_t& count) {
+OrderedPipeline::Taken OrderedPipeline::takeItems(std::size_t most,
+                                                  std::chrono::microseconds patience) {
   std::unique_lock<std::mutex> lock(mutex_);
-  work_ready_.wait(lock, [this] { return closing_ || next_compute_ < next_read_; });
-  count = 0;
-  if (closing_) return 0;
-  const std::int64_t first = next_compute_;
-  count = static_cast<std::size_t>(
-      std::min<std::int64_t>(static_cast<std::int64_t>(most), next_read_ - next_compute_));
-  next_compute_ += static_cast<std::int64_t>(count);
-  return first;
+  auto untaken = [this] { return next_compute_ < next_read_; };
+  work_ready_.wait_for(lock, patience, [&] { return closing_ || reading_ended_ || untaken(); });
+  Taken taken;
+  taken.first = next_compute_;
+  if (!closing_) {
+    taken.count = static_cast<std::size_t>(
+        std::min<std::int64_t>(static_cast<std::int64_t>(most), next_read_ - next_compute_));
+  }
+  next_compute_ += static_cast<std::int64_t>(taken.count);
+  taken.closed = closing_ || (reading_ended_ && !untaken());
+  return taken;
 }
 
 void OrderedPipeline::finishItem(std::int64_t number) {
   if (markDone(number)) finished_.notify_one();
+}
+
+void OrderedPipeline::abandon(std::exception_ptr why) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!abandoned_) abandoned_ = why;
+  }
+  finished_.notify_one();
 }
 
 void OrderedPipeline::close() {

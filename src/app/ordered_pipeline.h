@@ -2,6 +2,7 @@
 // flow and computed in between, in any order, by several computing flows.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -44,8 +45,11 @@ class PipelineStages {
 // - Interrupts: worker threads block the keyboard interrupts, so that the
 //   main flow handles them whatever it is doing.
 // - Fewer workers: a worker whose buffers or thread cannot be had is not
-//   started; with none started (workers() == 0) the caller goes on in one
-//   flow without the pipeline.
+//   started; with none started (workers() == 0) and no flow from outside,
+//   the caller goes on in one flow without the pipeline.
+// - Flows from outside (other processes) take items in batches with
+//   takeItems() and hand them back with finishItem(); the ring must hold
+//   what they may have taken besides what the pipeline's own flows need.
 // - Main flow computing: when the workers take every core that the process
 //   may run on, the main flow also computes an item whenever it would
 //   otherwise wait.
@@ -61,26 +65,38 @@ class OrderedPipeline {
 
   // The worker threads that could be started.
   std::size_t workers() const { return threads_.size(); }
+  // The ring place of item `number`.
+  std::size_t placeOf(std::int64_t number) const;
 
   // Runs the whole pipeline on the calling flow, the main flow.
   void run();
 
+  // Items taken by a flow from outside: numbers first .. first + count - 1.
+  // `closed`: no item will ever be given again (reading has ended or met a
+  // stop, or the pipeline was closed).
+  struct Taken {
+    std::int64_t first = 0;
+    std::size_t count = 0;
+    bool closed = false;
+  };
   // For computing flows outside the pipeline's own threads (other
-  // processes), from any one thread: waits until an item is read and not
-  // yet taken, or the pipeline ends; then takes up to `most` such items in
-  // order. Returns the first item's number and sets `count` (0: the
-  // pipeline has ended and takes no more).
-  std::int64_t takeItems(std::size_t most, std::size_t& count);
+  // processes), from any one thread: waits at most `patience` until an item
+  // is read and not yet taken; then takes up to `most` such items in order.
+  Taken takeItems(std::size_t most, std::chrono::microseconds patience);
   // The item `number`, taken by takeItems(), is computed: its result is at
   // its place.
   void finishItem(std::int64_t number);
+  // From any thread: the items taken from outside and not finished will
+  // never be. run() writes what it can before them and then raises `why`.
+  void abandon(std::exception_ptr why);
   // Ends takeItems() waits for good, also while run() goes on.
   void close();
 
  private:
-  std::size_t placeOf(std::int64_t number) const;
   bool startWorker(unsigned flow);
   void readAhead(std::exception_ptr& stop);
+  void endReadingWhenDone(bool stopped);
+  void raiseWhenAbandoned();
   void waitForTurn();
   void writeFinished();
   bool markDone(std::int64_t number);
@@ -98,6 +114,8 @@ class OrderedPipeline {
   std::condition_variable work_ready_;
   std::condition_variable finished_;
   bool closing_ = false;
+  bool reading_ended_ = false;
+  std::exception_ptr abandoned_;
   std::int64_t next_read_ = 1;     // next item to read
   std::int64_t next_compute_ = 1;  // next item to compute
   std::int64_t next_write_ = 1;    // next item to write

@@ -24,6 +24,7 @@ const char* standardText(StopCode code) {
       return "Cannot allocate array - overflow on array size calculation.";
     case StopCode::kTooFewAtoms: return "too few atoms";
     case StopCode::kBadNeighbour: return "neighbour number out of range";
+    case StopCode::kComputeRankLost: return "a compute rank of the job was lost";
   }
   return "run-time stop";
 }

@@ -25,6 +25,7 @@ enum class StopCode : int {
   // Stops of this program beyond the library of stops above.
   kTooFewAtoms = 181,
   kBadNeighbour = 182,
+  kComputeRankLost = 183,
 };
 
 // The unit and the file (its full path) that a stop's report names.

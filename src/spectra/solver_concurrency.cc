@@ -1,5 +1,7 @@
 #include "spectra/solver_concurrency.h"
 
+#include "runtime/worker_thread.h"
+
 #include <dlfcn.h>
 
 namespace kavenor {
@@ -34,5 +36,7 @@ const char* solverBuildName() {
   }
   return "reference LAPACK";
 }
+
+unsigned usableSolverThreads() { return solverThreadLimit(availableCores()); }
 
 }  // namespace kavenor

@@ -9,6 +9,11 @@ namespace kavenor {
 // one thread per call, so that worker threads do not multiply.
 unsigned solverThreadLimit(unsigned wanted);
 
+// Threads that may compute spectra at once in this process: the cores it may
+// run on (its affinity mask), as far as the linked solver may be called
+// concurrently.
+unsigned usableSolverThreads();
+
 // A short description of the linked build, for benchmarks and diagnosis.
 const char* solverBuildName();
 

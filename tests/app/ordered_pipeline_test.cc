@@ -7,6 +7,8 @@
 #include <signal.h>
 
 #include <atomic>
+#include <chrono>
+#include <exception>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -118,14 +120,14 @@ TEST(OrderedPipeline, AFlowFromOutsideComputesTakenItemsInBatches) {
   std::vector<std::size_t> batches;
   std::thread outside([&] {
     for (;;) {
-      std::size_t count = 0;
-      std::int64_t first = pipeline.takeItems(5, count);
-      if (count == 0) return;
-      batches.push_back(count);
-      for (std::int64_t n = first; n < first + static_cast<std::int64_t>(count); ++n) {
+      OrderedPipeline::Taken taken = pipeline.takeItems(5, std::chrono::microseconds(500));
+      if (taken.count > 0) batches.push_back(taken.count);
+      for (std::int64_t n = taken.first; n < taken.first + static_cast<std::int64_t>(taken.count);
+           ++n) {
         stages.computeOutside(static_cast<std::size_t>(n) % 12);
         pipeline.finishItem(n);
       }
+      if (taken.closed) return;
     }
   });
   pipeline.run();
@@ -138,6 +140,29 @@ TEST(OrderedPipeline, AFlowFromOutsideComputesTakenItemsInBatches) {
     taken += count;
   }
   EXPECT_EQ(taken, 50u) << "every item taken once";
+}
+
+TEST(OrderedPipeline, AbandonedOutsideItemsEndTheRunAfterTheItemsBeforeThem) {
+  ToyStages stages(12, 0);
+  OrderedPipeline pipeline(stages, 50, 12, 4);
+  std::thread outside([&] {
+    // Computes items 1 to 3, takes more and loses them.
+    for (std::size_t computed = 0; computed < 3;) {
+      OrderedPipeline::Taken taken = pipeline.takeItems(3 - computed, std::chrono::seconds(5));
+      for (std::size_t i = 0; i < taken.count; ++i) {
+        const std::int64_t n = taken.first + static_cast<std::int64_t>(i);
+        stages.computeOutside(static_cast<std::size_t>(n) % 12);
+        pipeline.finishItem(n);
+      }
+      computed += taken.count;
+    }
+    while (pipeline.takeItems(3, std::chrono::seconds(5)).count == 0) {
+    }
+    pipeline.abandon(std::make_exception_ptr(std::runtime_error("outside flow lost")));
+  });
+  EXPECT_THROW(pipeline.run(), std::runtime_error);
+  outside.join();
+  EXPECT_EQ(stages.written, oneTo(3));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "support/program_run.h"
 #include "support/temp_folder.h"
 #include "support/text_compare.h"
+#include "spectra/solver_concurrency.h"
 
 namespace kavenor::testing {
 namespace {
@@ -101,7 +102,7 @@ void expectSameOutcome(const Outcome& parallel, const Outcome& single) {
 class ParallelIdentity : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (usableWorkers() < 2) GTEST_SKIP() << "one usable core: no parallel run to compare";
+    if (usableSolverThreads() < 2) GTEST_SKIP() << "one usable core: no parallel run to compare";
     lines_ = linesOf(dataText("C60.w0d"));
     ASSERT_EQ(lines_.size(), static_cast<std::size_t>(1 + kIsomers * kBlockLines));
   }

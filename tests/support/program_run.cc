@@ -78,7 +78,7 @@ ProgramResult runProgram(const std::filesystem::path& folder, const std::string&
     }
     defaultSignalDispositions();
     if (options.in_child) options.in_child();
-    ::execv(argv[0], argv.data());
+    ::execvp(argv[0], argv.data());
     ::_exit(127);
   }
   ::close(in_pipe[0]);
@@ -105,7 +105,8 @@ ProgramResult runProgram(const std::filesystem::path& folder, const std::string&
     if (err_fd >= 0) { err_index = count; fds[count++] = {err_fd, POLLIN, 0}; }
     if (in_fd >= 0 && written < input.size()) { in_index = count; fds[count++] = {in_fd, POLLOUT, 0}; }
     if (std::chrono::steady_clock::now() > deadline) {
-      ::kill(child, SIGKILL);
+      ::kill(child, options.timeout_signal);
+      result.timed_out = true;
       break;
     }
     if (::poll(fds, static_cast<nfds_t>(count), 200) < 0 && errno != EINTR) break;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -16,6 +17,7 @@ struct ProgramResult {
   std::string err;   // standard error
   int status = -1;   // exit status, or -1 when killed by a signal
   int signal = 0;    // the signal that killed it, or 0
+  bool timed_out = false;  // ended by the timeout's signal
 };
 
 struct ProgramOptions {
@@ -37,6 +39,9 @@ struct ProgramOptions {
   // The program to run (kavenor by default) and its arguments.
   std::string binary = KAVENOR_BINARY;
   std::vector<std::string> arguments;
+  // What the timeout sends (a launcher may need the chance to end what it
+  // started).
+  int timeout_signal = SIGKILL;
 };
 
 // Runs the program in `folder` with `input` on standard input.

@@ -1,0 +1,110 @@
+#include "cluster/batch_workers.h"
+
+#include <stdexcept>
+
+#include "spectra/adjacency_matrix.h"
+#include "spectra/fingerprint.h"
+#include "spectra/solver_concurrency.h"
+#include "spectra/spectrum.h"
+#include "runtime/checked_array.h"
+#include "runtime/keyboard_interrupts.h"
+
+namespace kavenor {
+namespace {
+
+// What one worker writes while it computes a Fingerprint.
+struct Scratch {
+  explicit Scratch(std::int32_t atoms)
+      : matrix(atoms), spectrum(extentOf(atoms)), workspace(solverWorkspace(atoms)) {}
+
+  double fingerprintOf(const ClaimedIsomer& isomer, std::int32_t atoms) {
+    fillFromOnes(matrix, isomer.ones);
+    return computeFingerprint(matrix, atoms, spectrum.span(), workspace.span());
+  }
+
+  AdjacencyMatrix matrix;
+  CheckedArray<double> spectrum;
+  CheckedArray<double> workspace;
+};
+
+}  // namespace
+
+BatchWorkers::BatchWorkers(std::int32_t atoms, unsigned workers) : atoms_(atoms) {
+  // A worker whose thread cannot be had is left out; one must start.
+  for (unsigned w = 0; w < workers; ++w) {
+    threads_.emplace_back();
+    if (!threads_.back().start([this] { work(); })) {
+      threads_.pop_back();
+      break;
+    }
+  }
+  if (threads_.empty()) throw std::runtime_error("no worker thread could be started");
+}
+
+BatchWorkers::~BatchWorkers() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    closing_ = true;
+  }
+  work_ready_.notify_all();
+  for (WorkerThread& thread : threads_) thread.join();
+}
+
+void BatchWorkers::add(std::unique_ptr<ReceivedBatch> batch) {
+  batch->outcomes.resize(batch->isomers.size());
+  batch->next = 0;
+  batch->remaining = batch->isomers.size();
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (batch->remaining == 0) {
+    computed_.push_back(std::move(batch));
+    return;
+  }
+  open_.push_back(std::move(batch));
+  work_ready_.notify_all();
+}
+
+std::vector<std::unique_ptr<ReceivedBatch>> BatchWorkers::takeComputed(
+    std::chrono::microseconds patience) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  computed_ready_.wait_for(lock, patience, [this] { return !computed_.empty(); });
+  std::vector<std::unique_ptr<ReceivedBatch>> taken;
+  taken.swap(computed_);
+  return taken;
+}
+
+std::pair<ReceivedBatch*, std::size_t> BatchWorkers::nextIsomer() {
+  for (const std::unique_ptr<ReceivedBatch>& batch : open_) {
+    if (batch->next < batch->isomers.size()) return {batch.get(), batch->next++};
+  }
+  return {nullptr, 0};
+}
+
+void BatchWorkers::complete(ReceivedBatch* batch, std::size_t index, double fingerprint) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  batch->outcomes[index] = {batch->isomers[index].number, fingerprint};
+  if (--batch->remaining > 0) return;
+  for (auto it = open_.begin(); it != open_.end(); ++it) {
+    if (it->get() != batch) continue;
+    computed_.push_back(std::move(*it));
+    open_.erase(it);
+    break;
+  }
+  computed_ready_.notify_one();
+}
+
+void BatchWorkers::work() {
+  blockKeyboardInterrupts();
+  Scratch scratch(atoms_);
+  for (;;) {
+    std::pair<ReceivedBatch*, std::size_t> task;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      work_ready_.wait(lock, [&] { return closing_ || (task = nextIsomer()).first != nullptr; });
+      if (task.first == nullptr) return;
+    }
+    complete(task.first, task.second,
+             scratch.fingerprintOf(task.first->isomers[task.second], atoms_));
+  }
+}
+
+}  // namespace kavenor

@@ -1,0 +1,61 @@
+// The worker threads of a compute rank: the Fingerprints of received
+// batches on every usable core.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <deque>
+#include <vector>
+
+#include "runtime/worker_thread.h"
+#include "cluster/wire.h"
+
+namespace kavenor {
+
+// A batch as received, and what has been computed of it.
+struct ReceivedBatch {
+  std::vector<std::uint32_t> words;      // the message
+  std::vector<ClaimedIsomer> isomers;    // their ones point into `words`
+  std::vector<wire::Outcome> outcomes;   // in the order of `isomers`
+  std::size_t next = 0;                  // next isomer for a worker
+  std::size_t remaining = 0;             // isomers not yet computed
+};
+
+// Threads that compute the isomers of the batches given to them, in order of
+// arrival, each thread with a matrix, Spectrum and workspace of its own.
+class BatchWorkers {
+ public:
+  BatchWorkers(std::int32_t atoms, unsigned workers);
+  // Abandons what is not computed yet and joins the threads once their
+  // current isomer is done.
+  ~BatchWorkers();
+  BatchWorkers(const BatchWorkers&) = delete;
+  BatchWorkers& operator=(const BatchWorkers&) = delete;
+
+  void add(std::unique_ptr<ReceivedBatch> batch);
+  // The batches whose every isomer is computed, in order of completion;
+  // waits at most `patience` when there is none yet.
+  std::vector<std::unique_ptr<ReceivedBatch>> takeComputed(std::chrono::microseconds patience);
+
+ private:
+  void work();
+  // Under the lock: the next isomer to compute, or {nullptr, 0}.
+  std::pair<ReceivedBatch*, std::size_t> nextIsomer();
+  void complete(ReceivedBatch* batch, std::size_t index, double fingerprint);
+
+  const std::int32_t atoms_;
+  std::mutex mutex_;
+  std::condition_variable work_ready_;
+  std::condition_variable computed_ready_;
+  std::list<std::unique_ptr<ReceivedBatch>> open_;  // in order of arrival
+  std::vector<std::unique_ptr<ReceivedBatch>> computed_;
+  bool closing_ = false;
+  std::deque<WorkerThread> threads_;
+};
+
+
+}  // namespace kavenor

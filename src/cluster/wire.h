@@ -1,0 +1,47 @@
+// The messages between rank 0 and the compute ranks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "cluster/remote_flows.h"
+
+namespace kavenor::wire {
+
+// Message tags. A compute rank sends kHello (its worker count, one int32)
+// as soon as it starts; rank 0 answers kStart (the atom count, one int32)
+// when a compute branch begins, then kBatch messages; the rank returns each
+// batch as one kResults message, which is also its request for the next;
+// kEnd (empty) ends the rank, which answers kBye (empty) and sends nothing
+// more.
+enum Tag : int { kHello = 1, kStart = 2, kBatch = 3, kResults = 4, kEnd = 5, kBye = 6 };
+
+// Batches a compute rank may hold at once (given, computing, or computed
+// and not yet sent back).
+inline constexpr int kBatchesInFlight = 3;
+
+// Isomers in one batch for a rank of `workers` workers on matrices of
+// `atoms` atoms: about ten milliseconds of that rank's time, so that the
+// cost of a message is small beside it, and at least two per worker.
+std::size_t batchIsomers(int workers, std::int32_t atoms);
+
+// A batch as 32-bit words: the isomer count, then per isomer the low and
+// high halves of its number, the count of its ones, and its ones.
+void encodeBatch(std::span<const ClaimedIsomer> isomers, std::vector<std::uint32_t>& words);
+
+// The isomers of an encoded batch, their ones pointing into `words`; false
+// (and `isomers` unspecified) when the words are not a whole batch or an
+// index lies outside a matrix of `entries` entries.
+bool decodeBatch(std::span<const std::uint32_t> words, std::uint64_t entries,
+                 std::vector<ClaimedIsomer>& isomers);
+
+// One computed isomer, as kResults carries it (raw bytes: every rank runs
+// the same binary on the same architecture).
+struct Outcome {
+  std::int64_t number;
+  double fingerprint;
+};
+
+}  // namespace kavenor::wire
