@@ -3,7 +3,7 @@
 // The benchmarks of the compute branch, its records, the matching phase
 // and a real run, each printing ratios measured in the same run, then a
 // summary with PASS or FAIL for each target. PART is any of memory,
-// compute, records, matching, margin, reading (all of them by default). The
+// compute, records, matching, margin, reading, scaling (all of them by default). The
 // reading benchmark reads the graph file that the environment variable
 // KAVENOR_READING_DATA names, else GRAPH_FILE. Exit status 0 when every
 // target passed, 1 when one failed, 2 on a usage or setup error.
@@ -22,6 +22,7 @@
 #include "memory_bench.h"
 #include "read_rate_bench.h"
 #include "record_cost_bench.h"
+#include "solver_scaling_bench.h"
 #include "summary.h"
 #include "records/run_stop.h"
 
@@ -60,8 +61,9 @@ int run(const std::string& graph, const std::string& reading_graph, const std::s
   }
   if (wanted("matching")) runMatchingBench(kLargestIsomerSet, work, summary);
   if (wanted("margin")) runMarginBench(kLargestIsomerSet, work, summary);
-  if (wanted("reading")) {
-    runReadRateBench(reading_graph, shapeOfGraphFile(reading_graph), summary);
+  if (wanted("reading") || wanted("scaling")) {
+    const double rate = runReadRateBench(reading_graph, shapeOfGraphFile(reading_graph), summary);
+    if (wanted("scaling")) runSolverScalingBench(loadGraphSet(reading_graph), rate, summary);
   }
   summary.addFigure("load average at end (1, 5, 15 min)", loadAverage());
   return summary.print() ? 0 : 1;
@@ -73,7 +75,7 @@ int run(const std::string& graph, const std::string& reading_graph, const std::s
 int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr,
-                 "usage: %s GRAPH_FILE WORK_FOLDER [memory|compute|records|matching|margin|reading ...]\n",
+                 "usage: %s GRAPH_FILE WORK_FOLDER [memory|compute|records|matching|margin|reading|scaling ...]\n",
                  argv[0]);
     return 2;
   }

@@ -112,73 +112,53 @@ struct Totals {
   double bare = 0.0;
 };
 
-}  // namespace
-
-OneWorkerRun runComputeBench(const GraphSet& set, const std::string& work, Summary& summary) {
-  const unsigned all = usableSolverThreads();
-  std::vector<Totals> totals{{1}};
-  if (all >= 2) totals.push_back({2});
-  if (all > 2) totals.push_back({all});
-
-  const std::vector<Segment> parts = writeSegments(set, work);
-  std::printf("\n== Compute branch on %s: %d atoms, %d isomers ==\n", set.path.c_str(),
-              set.atoms, set.isomers);
-  std::printf("(in %zu consecutive parts; each part run %d times with every configuration\n"
-              " in turn, the fastest time of each kept and summed over the parts;\n"
-              " bare loop: one DSYEV per isomer on the same matrices)\n",
-              parts.size(), kRounds);
-  // Per configuration: its Fingerprints, and whether every run's
-  // result.txt held the same bytes as the first run of the part.
-  std::vector<std::vector<double>> tables(totals.size(),
-                                          std::vector<double>(static_cast<std::size_t>(set.isomers)));
-  bool same_result = true;
-  for (std::size_t s = 0; s < parts.size(); ++s) {
-    const Segment& part = parts[s];
-    const GraphSet piece = segmentOf(set, part);
-    std::string first_result;
-    std::vector<Totals> fastest(totals);
-    for (int round = 0; round < kRounds; ++round) {
-      // Turns the order round from run to run: bare loop or branch first,
-      // fewest or most workers first.
-      const std::size_t turn = s * kRounds + static_cast<std::size_t>(round);
-      for (std::size_t k = 0; k < totals.size(); ++k) {
-        const std::size_t c = turn % 2 == 0 ? k : totals.size() - 1 - k;
-        std::string result;
-        auto bare = [&] { return bareSolverSeconds(piece, totals[c].workers); };
-        auto branch = [&] {
-          return computeBranchSeconds(part, set.atoms, totals[c].workers, work,
-                                      tables[c].data() + part.first, result);
-        };
-        double bare_seconds, branch_seconds;
-        if ((turn / 2) % 2 == 0) {
-          bare_seconds = bare();
-          branch_seconds = branch();
-        } else {
-          branch_seconds = branch();
-          bare_seconds = bare();
-        }
-        if (round == 0 || bare_seconds < fastest[c].bare) fastest[c].bare = bare_seconds;
-        if (round == 0 || branch_seconds < fastest[c].compute) fastest[c].compute = branch_seconds;
-        if (first_result.empty()) first_result = result;
-        same_result = same_result && result == first_result;
+// The fastest compute and bare-loop seconds of each configuration on one
+// part, added to `totals`; `same_result` goes false when a run's
+// result.txt differs from the part's first.
+void measurePart(const GraphSet& set, const Segment& part, std::size_t s,
+                 const std::string& work, std::vector<Totals>& totals,
+                 std::vector<std::vector<double>>& tables, bool& same_result) {
+  const GraphSet piece = segmentOf(set, part);
+  std::string first_result;
+  std::vector<Totals> fastest(totals);
+  for (int round = 0; round < kRounds; ++round) {
+    // Turns the order round from run to run: bare loop or branch first,
+    // fewest or most workers first.
+    const std::size_t turn = s * kRounds + static_cast<std::size_t>(round);
+    for (std::size_t k = 0; k < totals.size(); ++k) {
+      const std::size_t c = turn % 2 == 0 ? k : totals.size() - 1 - k;
+      std::string result;
+      auto bare = [&] { return bareSolverSeconds(piece, totals[c].workers); };
+      auto branch = [&] {
+        return computeBranchSeconds(part, set.atoms, totals[c].workers, work,
+                                    tables[c].data() + part.first, result);
+      };
+      double bare_seconds, branch_seconds;
+      if ((turn / 2) % 2 == 0) {
+        bare_seconds = bare();
+        branch_seconds = branch();
+      } else {
+        branch_seconds = branch();
+        bare_seconds = bare();
       }
+      if (round == 0 || bare_seconds < fastest[c].bare) fastest[c].bare = bare_seconds;
+      if (round == 0 || branch_seconds < fastest[c].compute) fastest[c].compute = branch_seconds;
+      if (first_result.empty()) first_result = result;
+      same_result = same_result && result == first_result;
     }
-    std::remove(part.path.c_str());
-    std::printf("  part %2zu, isomers %5d to %5d, fastest compute/bare s:", s + 1,
-                part.first + 1, part.first + part.count);
-    for (std::size_t c = 0; c < totals.size(); ++c) {
-      totals[c].compute += fastest[c].compute;
-      totals[c].bare += fastest[c].bare;
-      std::printf("  %uw %.3f/%.3f", totals[c].workers, fastest[c].compute, fastest[c].bare);
-    }
-    std::printf("\n");
-    std::fflush(stdout);
   }
-  for (const std::vector<double>& table : tables) {
-    same_result = same_result && std::memcmp(table.data(), tables[0].data(),
-                                             table.size() * sizeof(double)) == 0;
+  std::printf("  part %2zu, isomers %5d to %5d, fastest compute/bare s:", s + 1,
+              part.first + 1, part.first + part.count);
+  for (std::size_t c = 0; c < totals.size(); ++c) {
+    totals[c].compute += fastest[c].compute;
+    totals[c].bare += fastest[c].bare;
+    std::printf("  %uw %.3f/%.3f", totals[c].workers, fastest[c].compute, fastest[c].bare);
   }
+  std::printf("\n");
+  std::fflush(stdout);
+}
 
+void printTotals(const std::vector<Totals>& totals, std::int32_t isomers) {
   std::printf("%7s %10s %9s %10s %10s %9s %10s %8s\n", "workers", "compute s", "speed-up",
               "efficiency", "bare s", "speed-up", "efficiency", "ratio");
   const Totals& single = totals.front();
@@ -189,12 +169,15 @@ OneWorkerRun runComputeBench(const GraphSet& set, const std::string& work, Summa
                 total.compute, speed_up, speed_up / total.workers, total.bare, bare_speed_up,
                 bare_speed_up / total.workers, speed_up / bare_speed_up);
   }
-  const double overhead = single.compute / single.bare;
   std::printf("one worker: compute %.3f s / bare %.3f s = %.3f (%.3f ms per isomer vs %.3f)\n",
-              single.compute, single.bare, overhead, 1e3 * single.compute / set.isomers,
-              1e3 * single.bare / set.isomers);
+              single.compute, single.bare, single.compute / single.bare,
+              1e3 * single.compute / isomers, 1e3 * single.bare / isomers);
   std::fflush(stdout);
+}
 
+void summarise(const std::vector<Totals>& totals, bool same_result, Summary& summary) {
+  const Totals& single = totals.front();
+  const double overhead = single.compute / single.bare;
   summary.addFigure("one worker: compute / bare seconds",
                     fixed(single.compute, 2) + " / " + fixed(single.bare, 2));
   summary.addTarget("one worker: compute branch / bare DSYEV loop", fixed(overhead, 3),
@@ -218,7 +201,39 @@ OneWorkerRun runComputeBench(const GraphSet& set, const std::string& work, Summa
     summary.addTarget("result.txt bytes and table of every worker count",
                       same_result ? "equal" : "differ", "equal", same_result);
   }
-  return {std::move(tables.front()), single.compute};
+}
+
+}  // namespace
+
+OneWorkerRun runComputeBench(const GraphSet& set, const std::string& work, Summary& summary) {
+  const unsigned all = usableSolverThreads();
+  std::vector<Totals> totals{{1}};
+  if (all >= 2) totals.push_back({2});
+  if (all > 2) totals.push_back({all});
+
+  const std::vector<Segment> parts = writeSegments(set, work);
+  std::printf("\n== Compute branch on %s: %d atoms, %d isomers ==\n", set.path.c_str(),
+              set.atoms, set.isomers);
+  std::printf("(in %zu consecutive parts; each part run %d times with every configuration\n"
+              " in turn, the fastest time of each kept and summed over the parts;\n"
+              " bare loop: one DSYEV per isomer on the same matrices)\n",
+              parts.size(), kRounds);
+  // Per configuration: its Fingerprints, and whether every run's
+  // result.txt held the same bytes as the first run of the part.
+  std::vector<std::vector<double>> tables(totals.size(),
+                                          std::vector<double>(static_cast<std::size_t>(set.isomers)));
+  bool same_result = true;
+  for (std::size_t s = 0; s < parts.size(); ++s) {
+    measurePart(set, parts[s], s, work, totals, tables, same_result);
+    std::remove(parts[s].path.c_str());
+  }
+  for (const std::vector<double>& table : tables) {
+    same_result = same_result && std::memcmp(table.data(), tables[0].data(),
+                                             table.size() * sizeof(double)) == 0;
+  }
+  printTotals(totals, set.isomers);
+  summarise(totals, same_result, summary);
+  return {std::move(tables.front()), totals.front().compute};
 }
 
 }  // namespace kavenor::bench

@@ -67,7 +67,7 @@ Rate bestRate(const std::string& path, const GraphShape& shape, double bytes, Wa
 
 }  // namespace
 
-void runReadRateBench(const std::string& path, const GraphShape& shape, Summary& summary) {
+double runReadRateBench(const std::string& path, const GraphShape& shape, Summary& summary) {
   const double bytes = static_cast<double>(std::filesystem::file_size(path));
   std::printf("\n== Reading graph blocks into their ones, listing off (%d isomers of %d atoms, "
               "%.1f MB, %.0f bytes per isomer) ==\n",
@@ -102,6 +102,7 @@ void runReadRateBench(const std::string& path, const GraphShape& shape, Summary&
                         fixed(fast.isomers_per_second, 0) + ")",
                     ">= " + fixed(kTargetMegabytesPerSecond, 0),
                     fast.megabytes_per_second >= kTargetMegabytesPerSecond);
+  return fast.megabytes_per_second * 1e6;
 }
 
 }  // namespace kavenor::bench

@@ -16,6 +16,7 @@ namespace kavenor::bench {
 // MB/s of graph file for each (fastest of a few rounds, file in the page
 // cache), the rate scaled to a C100 file's bytes per isomer, and adds the
 // fast path's rate against the target of feeding 1,000 cores at C100.
-void runReadRateBench(const std::string& path, const GraphShape& shape, Summary& summary);
+// Returns the fast path's rate in bytes of graph file per second.
+double runReadRateBench(const std::string& path, const GraphShape& shape, Summary& summary);
 
 }  // namespace kavenor::bench

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <signal.h>
+
+#include <filesystem>
+#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -161,6 +165,64 @@ TEST(ComputeRankKilled, JobEndsWithNonZeroStatusAndWholeRecords) {
   EXPECT_TRUE(wholeRecordsInOrder(records)) << records.substr(records.size() > 200 ? records.size() - 200 : 0);
   EXPECT_GE(linesOf(records).size(), static_cast<std::size_t>(kKillAfter));
   EXPECT_LT(linesOf(records).size(), static_cast<std::size_t>(kIsomers));
+}
+
+// The rank of a child of `launcher` (as its environment names it) and its
+// pid, or 0 when there is none.
+pid_t childOfRank(pid_t launcher, int rank) {
+  const std::string wanted = "OMPI_COMM_WORLD_RANK=" + std::to_string(rank);
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string pid, command, state;
+    pid_t parent = 0;
+    if (!(stat >> pid >> command >> state >> parent) || parent != launcher) continue;
+    std::ifstream environment(entry.path() / "environ", std::ios::binary);
+    for (std::string variable; std::getline(environment, variable, '\0');) {
+      if (variable == wanted) return static_cast<pid_t>(std::stol(name));
+    }
+  }
+  return 0;
+}
+
+// The program itself under mpirun: compute rank 1 killed once the console
+// shows record 1000 of a long run.
+TEST(ComputeRankKilled, ProgramJobEndsAndKeepsWholeCorrectRecords) {
+  const std::string c60 = readFile(std::filesystem::path(KAVENOR_EXAMPLES) / "C60.w0d");
+  const std::string blocks = c60.substr(c60.find('\n') + 1);
+  const std::string graph = c60 + blocks + blocks + blocks;
+  const std::string input = answers({"graph.w0d", std::to_string(kAtoms),
+                                     std::to_string(4 * kIsomers), "0", "result.txt", ""});
+  TempFolder whole;
+  whole.write("graph.w0d", graph);
+  ASSERT_EQ(runProgram(whole.path(), input).status, 0);
+  const std::string full = whole.read("result.txt");
+
+  TempFolder folder;
+  folder.write("graph.w0d", graph);
+  ProgramOptions options;
+  std::vector<std::string> command = launcher("vader,self");
+  command.push_back(KAVENOR_BINARY);
+  launchWith(options, command);
+  options.signal_after_output = "        1000  ";
+  pid_t killed = 0;
+  options.when_output_seen = [&killed](pid_t mpirun) {
+    killed = childOfRank(mpirun, 1);
+    if (killed > 0) ::kill(killed, SIGKILL);
+  };
+  options.timeout = std::chrono::seconds(60);
+  options.timeout_signal = SIGTERM;
+  ProgramResult run = runProgram(folder.path(), input, options);
+
+  ASSERT_GT(killed, 0) << "compute rank 1 was not found";
+  EXPECT_FALSE(run.timed_out) << "the job hung after its compute rank was killed";
+  EXPECT_NE(run.status, 0) << run.err;
+  const std::string kept = folder.read("result.txt");
+  EXPECT_EQ(kept.size() % 38, 0u) << "a torn record";
+  EXPECT_GE(kept.size(), 999u * 38) << "records before the kill are kept";
+  EXPECT_LT(kept.size(), full.size());
+  EXPECT_EQ(kept, full.substr(0, kept.size())) << "records are those of the whole run";
 }
 
 }  // namespace

@@ -43,21 +43,29 @@ std::pair<int, int> openRawTerminal() {
   return {controller, terminal};
 }
 
-}  // namespace
 
-ProgramResult runProgram(const std::filesystem::path& folder, const std::string& input,
-                         const ProgramOptions& options) {
-  int in_pipe[2], out_pipe[2], err_pipe[2];
-  if (::pipe2(in_pipe, O_CLOEXEC) || ::pipe2(out_pipe, O_CLOEXEC) ||
-      ::pipe2(err_pipe, O_CLOEXEC)) {
+struct Pipes {
+  int in[2], out[2], err[2];
+};
+
+Pipes openPipes(bool error_on_terminal) {
+  Pipes pipes;
+  if (::pipe2(pipes.in, O_CLOEXEC) || ::pipe2(pipes.out, O_CLOEXEC) ||
+      ::pipe2(pipes.err, O_CLOEXEC)) {
     throw std::runtime_error("pipe failed");
   }
-  if (options.error_on_terminal) {
-    ::close(err_pipe[0]);
-    ::close(err_pipe[1]);
-    std::tie(err_pipe[0], err_pipe[1]) = openRawTerminal();
+  if (error_on_terminal) {
+    ::close(pipes.err[0]);
+    ::close(pipes.err[1]);
+    std::tie(pipes.err[0], pipes.err[1]) = openRawTerminal();
   }
-  ::signal(SIGPIPE, SIG_IGN);
+  return pipes;
+}
+
+// Starts the program in `folder` on the child's ends of `pipes`.
+pid_t startProgram(const std::filesystem::path& folder, const ProgramOptions& options,
+                   const Pipes& pipes) {
+  // Built before the fork: the child only execs.
   std::vector<char*> argv{const_cast<char*>(options.binary.c_str())};
   for (const std::string& argument : options.arguments) {
     argv.push_back(const_cast<char*>(argument.c_str()));
@@ -66,9 +74,9 @@ ProgramResult runProgram(const std::filesystem::path& folder, const std::string&
   pid_t child = ::fork();
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
-    ::dup2(in_pipe[0], 0);
-    ::dup2(out_pipe[1], 1);
-    ::dup2(err_pipe[1], 2);
+    ::dup2(pipes.in[0], 0);
+    ::dup2(pipes.out[1], 1);
+    ::dup2(pipes.err[1], 2);
     if (::chdir(folder.c_str()) != 0) ::_exit(126);
     if (options.one_core) {
       cpu_set_t set;
@@ -81,62 +89,108 @@ ProgramResult runProgram(const std::filesystem::path& folder, const std::string&
     ::execvp(argv[0], argv.data());
     ::_exit(127);
   }
-  ::close(in_pipe[0]);
-  ::close(out_pipe[1]);
-  ::close(err_pipe[1]);
+  ::close(pipes.in[0]);
+  ::close(pipes.out[1]);
+  ::close(pipes.err[1]);
+  return child;
+}
 
-  ProgramResult result;
-  std::size_t written = 0;
-  int in_fd = in_pipe[1];
-  bool signalled = false;
-  bool want_signal = options.signal_to_send != 0;
-  auto close_input = [&] {
-    if (in_fd >= 0) ::close(in_fd);
-    in_fd = -1;
-  };
-  if (input.empty() && !want_signal) close_input();
-  auto deadline = std::chrono::steady_clock::now() + options.timeout;
-  int out_fd = out_pipe[0], err_fd = err_pipe[0];
-  while (out_fd >= 0 || err_fd >= 0) {
+// Feeds the program its input and collects its output until both output
+// streams end or the timeout passes, acting once when the output shows
+// what the options wait for.
+class Exchange {
+ public:
+  Exchange(pid_t child, const Pipes& pipes, const std::string& input,
+           const ProgramOptions& options)
+      : child_(child), input_(input), options_(options), in_fd_(pipes.in[1]),
+        out_fd_(pipes.out[0]), err_fd_(pipes.err[0]),
+        waits_for_output_(options.signal_to_send != 0 || options.when_output_seen) {
+    if (input_.empty() && !waits_for_output_) closeInput();
+  }
+
+  void run(ProgramResult& result) {
+    const auto deadline = std::chrono::steady_clock::now() + options_.timeout;
+    while (out_fd_ >= 0 || err_fd_ >= 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        ::kill(child_, options_.timeout_signal);
+        result.timed_out = true;
+        break;
+      }
+      if (!step(result)) break;
+      actOnOutput(result.out);
+    }
+    closeInput();
+  }
+
+ private:
+  bool step(ProgramResult& result) {
     pollfd fds[3];
     int count = 0;
     int out_index = -1, err_index = -1, in_index = -1;
-    if (out_fd >= 0) { out_index = count; fds[count++] = {out_fd, POLLIN, 0}; }
-    if (err_fd >= 0) { err_index = count; fds[count++] = {err_fd, POLLIN, 0}; }
-    if (in_fd >= 0 && written < input.size()) { in_index = count; fds[count++] = {in_fd, POLLOUT, 0}; }
-    if (std::chrono::steady_clock::now() > deadline) {
-      ::kill(child, options.timeout_signal);
-      result.timed_out = true;
-      break;
+    if (out_fd_ >= 0) { out_index = count; fds[count++] = {out_fd_, POLLIN, 0}; }
+    if (err_fd_ >= 0) { err_index = count; fds[count++] = {err_fd_, POLLIN, 0}; }
+    if (in_fd_ >= 0 && written_ < input_.size()) {
+      in_index = count;
+      fds[count++] = {in_fd_, POLLOUT, 0};
     }
-    if (::poll(fds, static_cast<nfds_t>(count), 200) < 0 && errno != EINTR) break;
-    char buffer[65536];
-    auto drain = [&](int index, int& fd, std::string& into) {
-      if (index < 0 || !(fds[index].revents & (POLLIN | POLLHUP | POLLERR))) return;
-      ssize_t n = ::read(fd, buffer, sizeof buffer);
-      if (n > 0) {
-        into.append(buffer, static_cast<std::size_t>(n));
-      } else {
-        ::close(fd);
-        fd = -1;
-      }
-    };
-    drain(out_index, out_fd, result.out);
-    drain(err_index, err_fd, result.err);
+    if (::poll(fds, static_cast<nfds_t>(count), 200) < 0 && errno != EINTR) return false;
+    drain(fds, out_index, out_fd_, result.out);
+    drain(fds, err_index, err_fd_, result.err);
     if (in_index >= 0 && (fds[in_index].revents & (POLLOUT | POLLERR | POLLHUP))) {
-      ssize_t n = ::write(in_fd, input.data() + written, input.size() - written);
-      if (n > 0) written += static_cast<std::size_t>(n);
-      if (n < 0 || written == input.size()) {
-        if (!want_signal) close_input();
-      }
+      ssize_t n = ::write(in_fd_, input_.data() + written_, input_.size() - written_);
+      if (n > 0) written_ += static_cast<std::size_t>(n);
+      if ((n < 0 || written_ == input_.size()) && !waits_for_output_) closeInput();
     }
-    if (want_signal && !signalled &&
-        result.out.find(options.signal_after_output) != std::string::npos) {
-      ::kill(child, options.signal_to_send);
-      signalled = true;
+    return true;
+  }
+
+  static void drain(const pollfd* fds, int index, int& fd, std::string& into) {
+    if (index < 0 || !(fds[index].revents & (POLLIN | POLLHUP | POLLERR))) return;
+    char buffer[65536];
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      into.append(buffer, static_cast<std::size_t>(n));
+    } else {
+      ::close(fd);
+      fd = -1;
     }
   }
-  close_input();
+
+  void actOnOutput(const std::string& out) {
+    if (!waits_for_output_ || acted_ || out.find(options_.signal_after_output) == std::string::npos) {
+      return;
+    }
+    acted_ = true;
+    if (options_.when_output_seen) {
+      options_.when_output_seen(child_);
+    } else {
+      ::kill(child_, options_.signal_to_send);
+    }
+  }
+
+  void closeInput() {
+    if (in_fd_ >= 0) ::close(in_fd_);
+    in_fd_ = -1;
+  }
+
+  pid_t child_;
+  const std::string& input_;
+  const ProgramOptions& options_;
+  int in_fd_, out_fd_, err_fd_;
+  const bool waits_for_output_;
+  std::size_t written_ = 0;
+  bool acted_ = false;
+};
+
+}  // namespace
+
+ProgramResult runProgram(const std::filesystem::path& folder, const std::string& input,
+                         const ProgramOptions& options) {
+  Pipes pipes = openPipes(options.error_on_terminal);
+  ::signal(SIGPIPE, SIG_IGN);
+  pid_t child = startProgram(folder, options, pipes);
+  ProgramResult result;
+  Exchange(child, pipes, input, options).run(result);
   int status = 0;
   ::waitpid(child, &status, 0);
   if (WIFEXITED(status)) result.status = WEXITSTATUS(status);

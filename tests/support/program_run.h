@@ -3,6 +3,8 @@
 // exit status.
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -33,6 +35,9 @@ struct ProgramOptions {
   // `signal_to_send` to the program (standard input is kept open until then).
   std::string signal_after_output;
   int signal_to_send = 0;
+  // When set: called with the program's pid instead of sending a signal,
+  // once standard output contains `signal_after_output`.
+  std::function<void(pid_t program)> when_output_seen;
   // Standard input is closed right after `input` was written, unless a
   // signal is to be sent.
   std::chrono::seconds timeout{120};
