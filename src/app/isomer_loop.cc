@@ -75,7 +75,7 @@ class IsomerStages : public PipelineStages {
   // `outside` isomers out at flows of other processes, twice over: the
   // workers go on while the oldest isomer is still out.
   IsomerStages(IsomerLoop& loop, unsigned workers, std::size_t outside) : loop_(loop) {
-    places_ = kPendingPerFlow * (workers + 1) + 2 * outside;
+    places_ = kPendingPerFlow * (workers + 1) + 8 * outside;
     pending_.reserve(places_);
     for (std::size_t p = 0; p < places_; ++p) pending_.emplace_back(loop.atoms_);
     scratch_.reserve(workers + 1);

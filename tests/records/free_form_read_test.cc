@@ -13,6 +13,7 @@
 
 #include "records/record_sink.h"
 #include "records/run_stop.h"
+#include "support/stop_of.h"
 
 namespace kavenor {
 namespace {
@@ -31,17 +32,6 @@ std::vector<std::int32_t> readIntegers(StringSource& source, std::size_t count) 
 std::vector<std::int32_t> readIntegers(const std::string& text, std::size_t count) {
   StringSource source(text);
   return readIntegers(source, count);
-}
-
-// The stop that `read` ends in, or nothing when it returns.
-template <class Read>
-std::optional<RunStop> stopOf(Read read) {
-  try {
-    read();
-  } catch (const RunStop& stop) {
-    return stop;
-  }
-  return std::nullopt;
 }
 
 struct IntegerReadCase {

@@ -9,18 +9,14 @@
 #include <optional>
 
 #include "records/run_stop.h"
+#include "support/stop_of.h"
 
 namespace kavenor {
 namespace {
 
 template <class T>
 std::optional<RunStop> stopOfArray(std::uint64_t elements) {
-  try {
-    CheckedArray<T> array(elements);
-  } catch (const RunStop& stop) {
-    return stop;
-  }
-  return std::nullopt;
+  return stopOf([elements] { CheckedArray<T> array(elements); });
 }
 
 struct OverflowCase {

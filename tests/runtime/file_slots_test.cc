@@ -14,6 +14,7 @@
 #include "support/temp_folder.h"
 #include "records/free_form_read.h"
 #include "records/run_stop.h"
+#include "support/stop_of.h"
 
 namespace kavenor {
 namespace {
@@ -38,16 +39,6 @@ class FileSlots : public ::testing::Test {
   InsideFolder inside_{folder_.path()};
   std::string here_ = InsideFolder::current();
 };
-
-template <class Action>
-std::optional<RunStop> stopOf(Action action) {
-  try {
-    action();
-  } catch (const RunStop& stop) {
-    return stop;
-  }
-  return std::nullopt;
-}
 
 struct stat statOf(const std::string& name) {
   struct stat info {};
