@@ -1,15 +1,19 @@
 # Thin wrapper over the CMake presets in CMakePresets.json.
 PACKAGES := g++ cmake make pkg-config liblapack-dev libblas-dev libgtest-dev \
-            libgmock-dev googletest libbenchmark-dev xz-utils python3 \
-            python3-matplotlib dpkg-dev file man-db
+            googletest xz-utils python3 python3-matplotlib dpkg-dev file man-db
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
+# ON makes every compiler warning an error; CI builds set it.
+WERROR ?= OFF
+CONFIGURE = cmake -DKAVENOR_WERROR=$(WERROR) --preset
 # Seconds that each fuzz target runs.
 FUZZ_SECONDS ?= 60
+# clang for the clang and fuzz presets.
+CLANG_PACKAGES := clang-16 libclang-rt-16-dev
 # Open MPI for the mpi preset.
 MPI_PACKAGES := libopenmpi-dev openmpi-bin
 
-.PHONY: all deps build test demo package bench sanitize fuzz mpi clean
+.PHONY: all deps build test demo package bench sanitize tsan clang fuzz mpi clean
 
 all: build
 
@@ -17,7 +21,7 @@ deps:
 	@sh tools/install-deps.sh $(PACKAGES)
 
 build: deps
-	cmake --preset release
+	$(CONFIGURE) release
 	cmake --build --preset release -j $(JOBS)
 
 test: build
@@ -31,24 +35,37 @@ package: build
 	cmake --build --preset release --target package
 
 bench: deps
-	cmake --preset bench
+	$(CONFIGURE) bench
 	cmake --build --preset bench -j $(JOBS)
 	sh bench/run-benchmarks.sh build/bench
 
 sanitize: deps
-	cmake --preset sanitize
+	$(CONFIGURE) sanitize
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize
 
+# The ordered pipeline's tests under ThreadSanitizer.
+tsan: deps
+	$(CONFIGURE) tsan
+	cmake --build --preset tsan -j $(JOBS)
+	sh tools/without-aslr.sh ctest --preset tsan
+
+# The whole suite built by clang.
+clang:
+	@sh tools/install-deps.sh $(PACKAGES) $(CLANG_PACKAGES)
+	$(CONFIGURE) clang
+	cmake --build --preset clang -j $(JOBS)
+	ctest --preset clang
+
 mpi:
 	@sh tools/install-deps.sh $(PACKAGES) $(MPI_PACKAGES)
-	cmake --preset mpi
+	$(CONFIGURE) mpi
 	cmake --build --preset mpi -j $(JOBS)
 	ctest --preset mpi
 
 fuzz:
-	@sh tools/install-deps.sh $(PACKAGES) clang-16 libclang-rt-16-dev
-	cmake --preset fuzz
+	@sh tools/install-deps.sh $(PACKAGES) $(CLANG_PACKAGES)
+	$(CONFIGURE) fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 	sh tests/fuzz/run-fuzzers.sh build/fuzz $(FUZZ_SECONDS)
 
