@@ -16,7 +16,11 @@ namespace {
 
 template <class T>
 std::optional<RunStop> stopOfArray(std::uint64_t elements) {
-  return stopOf([elements] { CheckedArray<T> array(elements); });
+  return stopOf([elements] {
+    CheckedArray<T> array(elements);
+    // An allocation that nothing uses may be left out by the compiler.
+    asm volatile("" : : "r"(array.data()) : "memory");
+  });
 }
 
 struct OverflowCase {
