@@ -1,6 +1,7 @@
 # Thin wrapper over the CMake presets in CMakePresets.json.
 PACKAGES := g++ cmake make pkg-config liblapack-dev libblas-dev libgtest-dev \
-            googletest xz-utils python3 python3-matplotlib dpkg-dev file man-db
+            googletest xz-utils python3 python3-matplotlib dpkg-dev file man-db \
+            libopenmpi-dev openmpi-bin
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 # ON makes every compiler warning an error; CI builds set it.
@@ -10,8 +11,6 @@ CONFIGURE = cmake -DKAVENOR_WERROR=$(WERROR) --preset
 FUZZ_SECONDS ?= 60
 # clang for the clang and fuzz presets.
 CLANG_PACKAGES := clang-16 libclang-rt-16-dev
-# Open MPI for the mpi preset.
-MPI_PACKAGES := libopenmpi-dev openmpi-bin
 
 .PHONY: all deps build test demo package bench sanitize tsan clang fuzz mpi clean
 
@@ -34,10 +33,16 @@ demo: build
 package: build
 	cmake --build --preset release --target package
 
-bench: deps
+# The benchmarks, then the same compute branch as one process and as an MPI
+# job of three ranks (the mpi build).
+bench:
+	@sh tools/install-deps.sh $(PACKAGES) bc
 	$(CONFIGURE) bench
 	cmake --build --preset bench -j $(JOBS)
 	sh bench/run-benchmarks.sh build/bench
+	$(CONFIGURE) mpi
+	cmake --build --preset mpi -j $(JOBS) --target kavenor
+	sh bench/cluster-bench.sh build/mpi
 
 sanitize: deps
 	$(CONFIGURE) sanitize
@@ -57,8 +62,7 @@ clang:
 	cmake --build --preset clang -j $(JOBS)
 	ctest --preset clang
 
-mpi:
-	@sh tools/install-deps.sh $(PACKAGES) $(MPI_PACKAGES)
+mpi: deps
 	$(CONFIGURE) mpi
 	cmake --build --preset mpi -j $(JOBS)
 	ctest --preset mpi
