@@ -40,7 +40,6 @@ void refuseTooFewAtoms(std::int32_t atoms) {
 struct Pending {
   explicit Pending(std::int32_t atoms) { ones.reserve(3 * extentOf(atoms)); }
   std::vector<std::uint32_t> ones;
-  std::string listing;
   double fingerprint = 0.0;
 };
 
@@ -87,13 +86,6 @@ class IsomerStages : public PipelineStages {
     const auto isomer = static_cast<std::int32_t>(number);
     Pending& pending = pending_[place];
     reader_.readGraphBlockOnes(loop_.graph_, loop_.atoms_, isomer, pending.ones);
-    pending.listing.clear();
-    if (loop_.listing_ != nullptr) {
-      fillFromOnes(loop_.matrix_, pending.ones);
-      StringSink rendered;
-      writeAdjacencyListing(rendered, isomer, loop_.atoms_, loop_.matrix_);
-      pending.listing = rendered.text();
-    }
   }
 
   bool prepareFlow(unsigned flow) override {
@@ -130,7 +122,10 @@ class IsomerStages : public PipelineStages {
   void write(std::int64_t number, std::size_t place) override {
     const auto isomer = static_cast<std::int32_t>(number);
     Pending& pending = pending_[place];
-    if (loop_.listing_ != nullptr) loop_.listing_->writeRendered(pending.listing);
+    if (loop_.listing_ != nullptr) {
+      fillFromOnes(loop_.matrix_, pending.ones);
+      writeAdjacencyListing(*loop_.listing_, isomer, loop_.atoms_, loop_.matrix_);
+    }
     loop_.table_[static_cast<std::size_t>(isomer - 1)] = pending.fingerprint;
     writeFingerprintRecord(loop_.console_, loop_.results_, isomer, pending.fingerprint);
   }

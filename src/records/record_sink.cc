@@ -96,15 +96,6 @@ void RecordSink::writeFixedLayout(std::initializer_list<EditEntry> entries,
   if (end_record) endRecord(pending_);
 }
 
-void RecordSink::writeRendered(std::string_view records) {
-  if (records.empty()) return;
-  if (in_block_) {
-    block_.append(records);
-  } else {
-    emit(records);
-  }
-}
-
 void RecordSink::beginBlock() { in_block_ = true; }
 
 void RecordSink::endBlock() {

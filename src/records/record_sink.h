@@ -38,10 +38,6 @@ class RecordSink {
   void writeFixedLayout(std::initializer_list<EditEntry> entries,
                         bool end_record = true);
 
-  // Hands over records rendered elsewhere (by a StringSink), CR LF
-  // included, exactly as they are. Any pending record must be empty.
-  void writeRendered(std::string_view records);
-
   // Between these calls ended records are collected and handed over in one
   // piece at `endBlock`, which a reader sees as the same bytes.
   void beginBlock();
@@ -75,7 +71,7 @@ class DescriptorSink : public RecordSink {
   std::string name_;
 };
 
-// A sink collecting records in memory, for tests and for rendering ahead.
+// A sink collecting records in memory, for tests.
 class StringSink : public RecordSink {
  public:
   const std::string& text() const { return text_; }

@@ -209,7 +209,7 @@ TEST(RecordBlock, HandsOverTheSameBytesInOnePiece) {
     sink.writeFreeForm({1, 1.5});
     sink.writeFixedLayout({IntegerField{1, 1}}, false);
     sink.writeFreeForm();
-    sink.writeRendered("           2   2.50000000000000     \r\n");
+    sink.writeFreeForm({2, 2.5});
   };
   StringSink plain;
   writeSome(plain);
