@@ -160,7 +160,9 @@ class PipelineFeed : public IsomerFeed {
 
   void fail(std::string_view reason) override {
     pipeline_.abandon(std::make_exception_ptr(
-        RunStop(StopCode::kComputeRankLost, std::string(reason), std::nullopt, "")));
+        RunStop(StopCode::kComputeRankLost,
+                "a compute rank of the job was lost: " + std::string(reason), std::nullopt,
+                "")));
   }
 
  private:
