@@ -71,8 +71,9 @@ struct Scratch {
 class IsomerStages : public PipelineStages {
  public:
   // Places for `workers` worker threads and the main flow, and for
-  // `outside` isomers out at flows of other processes, twice over: the
-  // workers go on while the oldest isomer is still out.
+  // `outside` isomers out at flows of other processes eight times over:
+  // the flows go on while the oldest isomer is still out (each place holds
+  // 12 bytes per atom).
   IsomerStages(IsomerLoop& loop, unsigned workers, std::size_t outside) : loop_(loop) {
     places_ = kPendingPerFlow * (workers + 1) + 8 * outside;
     pending_.reserve(places_);
