@@ -41,11 +41,13 @@ GraphShape shapeOfGraphFile(const std::string& path) {
   return shape;
 }
 
-void GraphSet::fillMatrix(std::int32_t isomer, AdjacencyMatrix& matrix) const {
+std::span<const std::uint32_t> GraphSet::onesOf(std::int32_t isomer) const {
   const std::size_t per_isomer = 3 * static_cast<std::size_t>(atoms);
-  fillFromOnes(matrix, std::span<const std::uint32_t>(
-                           ones.data() + static_cast<std::size_t>(isomer) * per_isomer,
-                           per_isomer));
+  return {ones.data() + static_cast<std::size_t>(isomer) * per_isomer, per_isomer};
+}
+
+void GraphSet::fillMatrix(std::int32_t isomer, AdjacencyMatrix& matrix) const {
+  fillFromOnes(matrix, onesOf(isomer));
 }
 
 GraphSet loadGraphSet(const std::string& path) {

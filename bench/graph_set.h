@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ struct GraphSet {
   // For isomer i (from 0), entries [i * 3 * atoms, (i + 1) * 3 * atoms):
   // the storage indices of the matrix entries set to 1.0.
   std::vector<std::uint32_t> ones;
+
+  // The storage indices of the 1-entries of block `isomer` (from 0).
+  std::span<const std::uint32_t> onesOf(std::int32_t isomer) const;
 
   // Makes `matrix` exactly the matrix that reading block `isomer` (from 0)
   // gives: all zero but for its entries set to 1.0.

@@ -9,10 +9,8 @@
 #include <cstdio>
 #include <string>
 
-#include "runtime/checked_array.h"
 #include "spectra/adjacency_matrix.h"
-#include "spectra/fingerprint.h"
-#include "spectra/spectrum.h"
+#include "spectra/fingerprint_scratch.h"
 #include "graph_set.h"
 #include "stopwatch.h"
 
@@ -22,8 +20,9 @@ namespace {
 // A random cubic graph on an even number of atoms: a ring, and a random
 // perfect matching of the atoms that avoids the ring's bonds. Like a
 // fullerene's, its spectrum has few repeated eigenvalues, which the
-// solver's cost depends on; a very regular graph would be cheaper.
-void fillCubicGraph(AdjacencyMatrix& matrix, std::int32_t atoms) {
+// solver's cost depends on; a very regular graph would be cheaper. Returns
+// the storage indices of its matrix's 1-entries.
+std::vector<std::uint32_t> randomCubicGraph(std::int32_t atoms) {
   std::mt19937 random(static_cast<unsigned>(atoms));
   std::vector<std::int32_t> partner;
   for (bool fits = false; !fits;) {
@@ -40,7 +39,7 @@ void fillCubicGraph(AdjacencyMatrix& matrix, std::int32_t atoms) {
       partner[static_cast<std::size_t>(b)] = a;
     }
   }
-  matrix.clear();
+  AdjacencyMatrix matrix(atoms);
   for (std::int32_t k = 1; k <= atoms; ++k) {
     const std::int32_t next = k % atoms + 1;
     const std::int32_t previous = (k + atoms - 2) % atoms + 1;
@@ -48,20 +47,17 @@ void fillCubicGraph(AdjacencyMatrix& matrix, std::int32_t atoms) {
       matrix.at(k, m) = 1.0;
     }
   }
+  return onesOf(matrix);
 }
 
 // The fastest of three rounds of `calls` Fingerprints, per call.
 double secondsPerFingerprint(std::int32_t atoms, int calls) {
-  AdjacencyMatrix matrix(atoms);
-  CheckedArray<double> spectrum(extentOf(atoms));
-  CheckedArray<double> workspace = solverWorkspace(atoms);
+  const std::vector<std::uint32_t> ones = randomCubicGraph(atoms);
+  FingerprintScratch scratch(atoms);
   double best = 0.0;
   for (int round = 0; round < 3; ++round) {
     const double seconds = secondsOf([&] {
-      for (int c = 0; c < calls; ++c) {
-        fillCubicGraph(matrix, atoms);
-        computeFingerprint(matrix, atoms, spectrum.span(), workspace.span());
-      }
+      for (int c = 0; c < calls; ++c) scratch.fingerprintOf(ones);
     });
     if (round == 0 || seconds < best) best = seconds;
   }
@@ -84,15 +80,10 @@ double blockBytes(std::int32_t atoms) { return 2.0 + 16.0 * atoms; }
 
 // Seconds per Fingerprint on one core over the first isomers of a real set.
 double secondsPerRealFingerprint(const GraphSet& set, std::int32_t count) {
-  AdjacencyMatrix matrix(set.atoms);
-  CheckedArray<double> spectrum(extentOf(set.atoms));
-  CheckedArray<double> workspace = solverWorkspace(set.atoms);
+  FingerprintScratch scratch(set.atoms);
   count = std::min(count, set.isomers);
   const double seconds = secondsOf([&] {
-    for (std::int32_t i = 0; i < count; ++i) {
-      set.fillMatrix(i, matrix);
-      computeFingerprint(matrix, set.atoms, spectrum.span(), workspace.span());
-    }
+    for (std::int32_t i = 0; i < count; ++i) scratch.fingerprintOf(set.onesOf(i));
   });
   return seconds / count;
 }

@@ -16,6 +16,7 @@
 #include "spectra/adjacency_listing.h"
 #include "spectra/fingerprint.h"
 #include "spectra/fingerprint_file.h"
+#include "spectra/fingerprint_scratch.h"
 #include "spectra/graph_block.h"
 #include "spectra/solver_concurrency.h"
 #include "spectra/spectrum.h"
@@ -47,24 +48,6 @@ struct Pending {
 // while the main flow is held up for a while, computing or descheduled.
 constexpr std::size_t kPendingPerFlow = 16;
 
-// What one computing flow writes while it computes a Fingerprint.
-struct Scratch {
-  explicit Scratch(std::int32_t atoms)
-      : matrix(atoms),
-        spectrum(extentOf(atoms)),
-        workspace(solverWorkspace(atoms)),
-        guard(kGuardReals) {}
-
-  AdjacencyMatrix matrix;
-  CheckedArray<double> spectrum;
-  CheckedArray<double> workspace;
-  // Allocated last and never touched, so that the next flow's buffers do
-  // not share a cache line with these: two cores writing one line would
-  // slow both.
-  static constexpr std::uint64_t kGuardReals = 16;
-  CheckedArray<double> guard;
-};
-
 }  // namespace
 
 // The loop's isomers as pipeline items.
@@ -89,17 +72,16 @@ class IsomerStages : public PipelineStages {
     reader_.readGraphBlockOnes(loop_.graph_, loop_.atoms_, isomer, pending.ones);
   }
 
+  // The main flow's buffers (flow 0) must be had; a worker without them is
+  // not started.
   bool prepareFlow(unsigned flow) override {
-    if (flow == 0) {
-      scratch_.emplace_back(loop_.atoms_);
-      return true;
-    }
     try {
       scratch_.emplace_back(loop_.atoms_);
     } catch (const RunStop& stop) {
-      if (stop.code() != StopCode::kOutOfMemory) throw;
+      if (flow == 0 || stop.code() != StopCode::kOutOfMemory) throw;
       return false;
     } catch (const std::bad_alloc&) {
+      if (flow == 0) throw;
       return false;
     }
     return true;
@@ -107,10 +89,7 @@ class IsomerStages : public PipelineStages {
 
   void compute(std::size_t place, unsigned flow) override {
     Pending& pending = pending_[place];
-    Scratch& scratch = scratch_[flow];
-    fillFromOnes(scratch.matrix, pending.ones);
-    pending.fingerprint = computeFingerprint(scratch.matrix, loop_.atoms_,
-                                             scratch.spectrum.span(), scratch.workspace.span());
+    pending.fingerprint = scratch_[flow].fingerprintOf(pending.ones);
   }
 
   // For the flows outside: the ones of the isomer at `place`, and where
@@ -136,7 +115,7 @@ class IsomerStages : public PipelineStages {
   GraphReader reader_;
   std::size_t places_ = 0;
   std::vector<Pending> pending_;
-  std::vector<Scratch> scratch_;  // the main flow's, then one per worker thread
+  std::vector<FingerprintScratch> scratch_;  // the main flow's, then one per worker
 };
 
 // The pipeline's isomers as the flows outside this process take them.

@@ -2,32 +2,10 @@
 
 #include <stdexcept>
 
-#include "spectra/adjacency_matrix.h"
-#include "spectra/fingerprint.h"
-#include "spectra/solver_concurrency.h"
-#include "spectra/spectrum.h"
-#include "runtime/checked_array.h"
 #include "runtime/keyboard_interrupts.h"
+#include "spectra/fingerprint_scratch.h"
 
 namespace kavenor {
-namespace {
-
-// What one worker writes while it computes a Fingerprint.
-struct Scratch {
-  explicit Scratch(std::int32_t atoms)
-      : matrix(atoms), spectrum(extentOf(atoms)), workspace(solverWorkspace(atoms)) {}
-
-  double fingerprintOf(const ClaimedIsomer& isomer, std::int32_t atoms) {
-    fillFromOnes(matrix, isomer.ones);
-    return computeFingerprint(matrix, atoms, spectrum.span(), workspace.span());
-  }
-
-  AdjacencyMatrix matrix;
-  CheckedArray<double> spectrum;
-  CheckedArray<double> workspace;
-};
-
-}  // namespace
 
 BatchWorkers::BatchWorkers(std::int32_t atoms, unsigned workers) : atoms_(atoms) {
   // A worker whose thread cannot be had is left out; one must start.
@@ -94,7 +72,7 @@ void BatchWorkers::complete(ReceivedBatch* batch, std::size_t index, double fing
 
 void BatchWorkers::work() {
   blockKeyboardInterrupts();
-  Scratch scratch(atoms_);
+  FingerprintScratch scratch(atoms_);
   for (;;) {
     std::pair<ReceivedBatch*, std::size_t> task;
     {
@@ -103,7 +81,7 @@ void BatchWorkers::work() {
       if (task.first == nullptr) return;
     }
     complete(task.first, task.second,
-             scratch.fingerprintOf(task.first->isomers[task.second], atoms_));
+             scratch.fingerprintOf(task.first->isomers[task.second].ones));
   }
 }
 
