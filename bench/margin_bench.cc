@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/margin_input.h"
+#include "margin/margin_input.h"
 #include "match/fingerprint_margins.h"
 #include "open_file.h"
 #include "stopwatch.h"

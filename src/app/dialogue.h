@@ -1,7 +1,7 @@
 // The whole run, from the banner to the final wait.
 #pragma once
 
-#include "cluster/isomer_feed.h"
+#include "pipeline/isomer_feed.h"
 
 namespace kavenor {
 

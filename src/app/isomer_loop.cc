@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ordered_pipeline.h"
+#include "pipeline/ordered_pipeline.h"
 #include "records/run_stop.h"
 #include "runtime/checked_array.h"
 #include "runtime/routine_stack.h"

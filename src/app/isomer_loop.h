@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "cluster/isomer_feed.h"
+#include "pipeline/isomer_feed.h"
 #include "records/record_sink.h"
 #include "records/record_source.h"
 #include "spectra/adjacency_matrix.h"

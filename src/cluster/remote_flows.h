@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "cluster/isomer_feed.h"
+#include "pipeline/isomer_feed.h"
 
 namespace kavenor {
 

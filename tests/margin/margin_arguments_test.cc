@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/margin_arguments.h"
+#include "margin/margin_arguments.h"
 
 namespace kavenor {
 namespace {

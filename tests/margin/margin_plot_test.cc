@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "app/margin_plot.h"
+#include "margin/margin_plot.h"
 
 namespace kavenor {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/margin_input.h"
+#include "margin/margin_input.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "app/ordered_pipeline.h"
+#include "pipeline/ordered_pipeline.h"
 
 #include <algorithm>
 #include <new>

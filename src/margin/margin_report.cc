@@ -1,4 +1,4 @@
-#include "app/margin_report.h"
+#include "margin/margin_report.h"
 
 #include <charconv>
 #include <cmath>

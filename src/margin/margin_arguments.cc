@@ -1,4 +1,4 @@
-#include "app/margin_arguments.h"
+#include "margin/margin_arguments.h"
 
 #include <cstddef>
 

@@ -1,7 +1,7 @@
 // The ordered pipeline on toy items: order of writing, stops in reading and
 // writing, fewer workers than wanted, computing flows from outside, and the
 // keyboard interrupts kept away from the workers.
-#include "app/ordered_pipeline.h"
+#include "pipeline/ordered_pipeline.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/margin_arguments.h"
-#include "app/margin_input.h"
-#include "app/margin_plot.h"
-#include "app/margin_report.h"
+#include "margin/margin_arguments.h"
+#include "margin/margin_input.h"
+#include "margin/margin_plot.h"
+#include "margin/margin_report.h"
 #include "match/fingerprint_margins.h"
 #include "runtime/run_end.h"
 

@@ -1,4 +1,4 @@
-#include "app/margin_plot.h"
+#include "margin/margin_plot.h"
 
 #include <spawn.h>
 #include <stdlib.h>
