@@ -13,7 +13,10 @@
 // exactly when v is in w's. The input must end at a graph boundary and must
 // not be empty. Any fault throws PlanarError with the graph's number and
 // the byte offset of the entry at fault; the graphs before it were given
-// whole. The degree of the vertices is not checked here (see
+// whole. The checks come in this order: while the graph is read, the
+// numbers out of range and the loops (and an input that ends inside the
+// graph); once it is read, the repeated neighbours, then the one-way
+// bonds; within each, the first fault in the order of the bytes. The degree of the vertices is not checked here (see
 // firstVertexNotOfDegree in planar_graph.h).
 //
 // Lifetimes: the reader uses `source` until it is destroyed; the graph
@@ -47,6 +50,10 @@ class PlanarCodeReader {
   std::uint64_t offset() const { return base_ + position_; }
   // The header, once the first call of next() has read it.
   const PlanarHeader& header() const { return header_; }
+  // The byte offset in the input of entry k (0-based; k == degree is the
+  // list's closing 0) of vertex v's list in `graph`, the graph that the
+  // last call of next() gave: for the caller's own checks' faults.
+  std::uint64_t entryOffset(const PlanarGraph& graph, std::uint32_t v, std::uint32_t k) const;
 
  private:
   bool fill(std::size_t wanted);
@@ -55,9 +62,11 @@ class PlanarCodeReader {
   std::uint32_t wideEntry();
   [[noreturn]] void torn() const;
   [[noreturn]] void fault(std::uint64_t offset, std::string problem) const;
+  bool readCubicInBuffer(PlanarGraph& graph, std::uint32_t n);
   void readLists(PlanarGraph& graph, std::uint32_t n);
+  [[noreturn]] void refuseEntry(std::uint32_t v, std::uint32_t w, std::uint32_t n) const;
+  void checkRepeats(const PlanarGraph& graph);
   void checkSymmetric(const PlanarGraph& graph) const;
-  std::uint64_t entryOffset(const PlanarGraph& graph, std::uint32_t v, std::uint32_t k) const;
 
   ByteSource& source_;
   std::vector<char> buffer_;
@@ -69,7 +78,7 @@ class PlanarCodeReader {
   PlanarHeader header_;
   std::uint64_t graphs_ = 0;
   // The graph being read: where it starts, its form, and a mark per vertex
-  // for the check of repeated neighbours.
+  // for the check of repeated neighbours in a graph that is not cubic.
   std::uint64_t graph_start_ = 0;
   bool wide_ = false;
   std::vector<std::uint32_t> marks_;

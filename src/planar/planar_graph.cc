@@ -6,6 +6,8 @@ void PlanarGraph::clear() {
   first.resize(1);
   first[0] = 0;
   neighbours.clear();
+  smallest_degree = 0;
+  largest_degree = 0;
 }
 
 std::uint32_t firstVertexNotOfDegree(const PlanarGraph& graph, std::uint32_t degree) {

@@ -19,6 +19,9 @@ namespace kavenor::planar {
 struct PlanarGraph {
   std::vector<std::uint32_t> first{0};   // n + 1 list starts, first[0] == 0
   std::vector<std::uint32_t> neighbours;
+  // The smallest and the largest degree of a vertex (0 for no vertex).
+  std::uint32_t smallest_degree = 0;
+  std::uint32_t largest_degree = 0;
 
   std::uint32_t vertexCount() const { return static_cast<std::uint32_t>(first.size() - 1); }
   std::uint32_t degree(std::uint32_t v) const { return first[v] - first[v - 1]; }
@@ -26,13 +29,17 @@ struct PlanarGraph {
     return {neighbours.data() + first[v - 1], degree(v)};
   }
   std::uint64_t edgeCount() const { return neighbours.size() / 2; }
+  // Every vertex has degree `degree`.
+  bool regular(std::uint32_t degree) const {
+    return smallest_degree == degree && largest_degree == degree;
+  }
 
   // Empties the graph, keeping the capacity.
   void clear();
 };
 
 // The first vertex whose degree is not `degree`, or 0 when every vertex
-// has that degree.
+// has that degree (graph.regular(degree) tells the same at once).
 std::uint32_t firstVertexNotOfDegree(const PlanarGraph& graph, std::uint32_t degree);
 
 }  // namespace kavenor::planar
