@@ -77,26 +77,30 @@ int openOutput(const std::string& output) {
   return descriptor;
 }
 
-// Runs `work` over the input and reports how it ended; the status.
+// "the 3 whole isomers" and the like.
+std::string wholeIsomers(std::uint64_t count) {
+  return "the text written holds the " + std::to_string(count) +
+         (count == 1 ? " whole isomer" : " whole isomers");
+}
+
+// Runs `work` over the input and reports how it ended; the status. After a
+// fault of the input a conversion also says how much text it left.
 template <typename Work>
 int guarded(const W0dArguments& arguments, GraphCounts& counts, Work work) {
   const std::string name = inputName(arguments.input);
+  const bool converting = arguments.action == W0dAction::kConvert;
   try {
     work();
     return 0;
   } catch (const planar::PlanarError& error) {
     reportLine(name + ": " + error.what());
+    if (converting) reportLine(wholeIsomers(counts.total()) + " before that graph");
   } catch (const planar::SourceError& error) {
     reportLine("cannot read " + name + ": " + error.what);
+    if (converting) reportLine(wholeIsomers(counts.total()) + " read before it");
   } catch (const OutputError& error) {
     reportLine("cannot write " + (arguments.output.empty() ? "standard output" : arguments.output) +
                ": " + error.what);
-    return 1;
-  }
-  if (arguments.action == W0dAction::kConvert) {
-    const std::uint64_t whole = counts.total();
-    reportLine("the text written holds the " + std::to_string(whole) +
-               (whole == 1 ? " whole isomer" : " whole isomers") + " before that graph");
   }
   return 1;
 }

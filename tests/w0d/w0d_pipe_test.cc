@@ -46,7 +46,7 @@ class W0dPipe : public ::testing::Test {
  protected:
   void SetUp() override {
     folder_.copyData("C40.w0d", "shipped.w0d");
-    folder_.copyData("tests/data/planar/C40.buckygen.pc", "C40.pc");
+    folder_.copyData("tests/data/planar/C40.pc", "C40.pc");
     reference_ = kavenorOn(folder_, "shipped.w0d");
     ASSERT_EQ(reference_.result.status, 0) << reference_.result.err;
     ASSERT_EQ(std::count(reference_.fingerprints.begin(), reference_.fingerprints.end(), '\n'), 40);

@@ -31,17 +31,17 @@ struct Shipped {
 };
 
 const Shipped kShipped[] = {
-    {"C20.buckygen.pc", "C20.w0d", "1 graph of 20 vertices"},
-    {"C24.buckygen.pc", "C24.w0d", "1 graph of 24 vertices"},
-    {"C28.buckygen.pc", "C28.w0d", "2 graphs of 28 vertices"},
-    {"C30.buckygen.pc", "C30.w0d", "3 graphs of 30 vertices"},
-    {"C36.buckygen.pc", "C36.w0d", "15 graphs of 36 vertices"},
-    {"C40.buckygen.pc", "C40.w0d", "40 graphs of 40 vertices"},
-    {"C40.fullgen.pc", "C40.fullgen.w0d", "40 graphs of 40 vertices"},
+    {"C20.pc", "C20.w0d", "1 graph of 20 vertices"},
+    {"C24.pc", "C24.w0d", "1 graph of 24 vertices"},
+    {"C28.pc", "C28.w0d", "2 graphs of 28 vertices"},
+    {"C30.pc", "C30.w0d", "3 graphs of 30 vertices"},
+    {"C36.pc", "C36.w0d", "15 graphs of 36 vertices"},
+    {"C40.pc", "C40.w0d", "40 graphs of 40 vertices"},
+    {"C40.other-generator.pc", "C40.other-generator.w0d", "40 graphs of 40 vertices"},
     {"C40.twobyte-le.pc", "C40.w0d", "40 graphs of 40 vertices"},
     {"C40.twobyte-be.pc", "C40.w0d", "40 graphs of 40 vertices"},
-    {"C50.buckygen.pc", "C50.w0d", "271 graphs of 50 vertices"},
-    {"C60.buckygen.pc", "C60.w0d", "1812 graphs of 60 vertices"},
+    {"C50.pc", "C50.w0d", "271 graphs of 50 vertices"},
+    {"C60.pc", "C60.w0d", "1812 graphs of 60 vertices"},
 };
 
 TEST(W0dProgram, ConvertsEveryShippedFileByteForByteFromAFileAndFromStandardInput) {
@@ -65,7 +65,7 @@ TEST(W0dProgram, ConvertsEveryShippedFileByteForByteFromAFileAndFromStandardInpu
 
 TEST(W0dProgram, WritesToTheFileThatDashOGives) {
   TempFolder folder;
-  folder.copyData("tests/data/planar/C60.buckygen.pc", "C60.pc");
+  folder.copyData("tests/data/planar/C60.pc", "C60.pc");
   folder.write("C60.w0d", "an earlier file, longer than nothing");
   const ProgramResult r = runW0d(folder, {"-o", "C60.w0d", "C60.pc"});
   EXPECT_EQ(r.status, 0);
@@ -75,14 +75,14 @@ TEST(W0dProgram, WritesToTheFileThatDashOGives) {
 }
 
 TEST(W0dProgram, CountsPerVertexCountWithoutText) {
-  const std::string mixed = planarFile("C40.buckygen.pc") + withoutHeader(planarFile("C20.buckygen.pc")) +
-                            withoutHeader(planarFile("C40.buckygen.pc"));
+  const std::string mixed = planarFile("C40.pc") + withoutHeader(planarFile("C20.pc")) +
+                            withoutHeader(planarFile("C40.pc"));
   const struct {
     const char* name;
     std::string input;
     std::string count;
   } cases[] = {
-      {"C60", planarFile("C60.buckygen.pc"), "1812 graphs of 60 vertices\n"},
+      {"C60", planarFile("C60.pc"), "1812 graphs of 60 vertices\n"},
       {"mixed", mixed, "1 graph of 20 vertices\n80 graphs of 40 vertices\n"},
       {"header alone", ">>planar_code le<<", "0 graphs\n"},
   };
@@ -109,7 +109,7 @@ TEST(W0dProgram, CountsPerVertexCountWithoutText) {
 TEST(W0dProgram, MixedVertexCountsFollowOneAnotherUnderOneHeader) {
   TempFolder folder;
   const std::string input =
-      planarFile("C20.buckygen.pc") + withoutHeader(planarFile("C24.buckygen.pc"));
+      planarFile("C20.pc") + withoutHeader(planarFile("C24.pc"));
   const ProgramResult r = runW0d(folder, {}, input);
   EXPECT_EQ(r.status, 0);
   EXPECT_TRUE(sameBytes("the text", shippedGraphFile("C20.w0d") +
@@ -126,7 +126,7 @@ struct Refusal {
 };
 
 std::vector<Refusal> refusals() {
-  const std::string c40 = planarFile("C40.buckygen.pc");  // 15 + 40 x 161 bytes
+  const std::string c40 = planarFile("C40.pc");  // 15 + 40 x 161 bytes
   const std::string triangle = planarGraph({{2, 3}, {1, 3}, {1, 2}});
   const std::string torn_at = "the input ends inside the graph, which begins at byte ";
   const std::string not_planar =
@@ -178,7 +178,7 @@ TEST(W0dProgram, RefusesBrokenInputAndKeepsTheWholeIsomersBeforeIt) {
 
 TEST(W0dProgram, TheTextBeforeATornGraphIsTheShippedFilesBeginning) {
   TempFolder folder;
-  const std::string c40 = planarFile("C40.buckygen.pc");
+  const std::string c40 = planarFile("C40.pc");
   const ProgramResult r = runW0d(folder, {}, c40.substr(0, c40.size() - 5));
   EXPECT_TRUE(sameBytes("the text", shippedGraphFile("C40.w0d").substr(0, r.out.size()), r.out));
 }
@@ -216,7 +216,7 @@ TEST(W0dProgram, HelpAndVersionGoToStandardOutput) {
 
 TEST(W0dProgram, FilesThatCannotBeOpenedReadOrWritten) {
   TempFolder folder;
-  folder.copyData("tests/data/planar/C20.buckygen.pc", "C20.pc");
+  folder.copyData("tests/data/planar/C20.pc", "C20.pc");
   std::filesystem::create_directory(folder / "folder");
   const struct {
     std::vector<std::string> arguments;
@@ -239,7 +239,7 @@ TEST(W0dProgram, FilesThatCannotBeOpenedReadOrWritten) {
 
 TEST(W0dProgram, AFileSizeLimitCutsTheFileBackToItsLastWholeIsomer) {
   TempFolder folder;
-  folder.copyData("tests/data/planar/C60.buckygen.pc", "C60.pc");
+  folder.copyData("tests/data/planar/C60.pc", "C60.pc");
   constexpr rlim_t kLimit = 100000;
   ProgramOptions options;
   options.binary = KAVENOR_W0D_BINARY;
