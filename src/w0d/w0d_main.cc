@@ -1,6 +1,7 @@
 // kavenor-w0d: the binary planar code of fullerene generators in, the
 // graph-file text that kavenor reads out, streaming.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -105,9 +106,21 @@ int guarded(const W0dArguments& arguments, GraphCounts& counts, Work work) {
   return 1;
 }
 
+// Whether the output file named on the command line is the open input,
+// which opening it for writing would empty before it is read.
+bool outputIsInput(const std::string& output, int input) {
+  struct stat named {}, opened {};
+  return !output.empty() && ::stat(output.c_str(), &named) == 0 && ::fstat(input, &opened) == 0 &&
+         S_ISREG(named.st_mode) && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+}
+
 int convert(const W0dArguments& arguments) {
   const Descriptor input(openInput(arguments.input));
   if (input.get() < 0) return 1;
+  if (outputIsInput(arguments.output, input.get())) {
+    reportLine("the output " + arguments.output + " is the input: it would be emptied unread");
+    return 2;
+  }
   const Descriptor output(openOutput(arguments.output));
   if (output.get() < 0) return 1;
   planar::DescriptorSource source(input.get());

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "support/text_compare.h"
 #include "w0d/w0d_support.h"
@@ -26,11 +27,26 @@ struct KavenorRun {
   std::string relation;      // relat.txt
 };
 
+// The run that ended with `result`, with the files it wrote in `folder`.
+KavenorRun filesOf(const TempFolder& folder, ProgramResult result) {
+  return {std::move(result), folder.read("result.txt"), folder.read("relat.txt")};
+}
+
 KavenorRun kavenorOn(const TempFolder& folder, const std::string& file) {
-  KavenorRun run{runProgram(folder.path(), answersFor(file)), "", ""};
-  run.fingerprints = folder.read("result.txt");
-  run.relation = folder.read("relat.txt");
-  return run;
+  return filesOf(folder, runProgram(folder.path(), answersFor(file)));
+}
+
+// kavenor reading shipped.w0d, made a named pipe, into which the shell
+// command `writer` writes in the background ($1 is kavenor-w0d); the
+// file of that name is kept as kept.w0d. The status is kavenor's, or 99
+// when the writer failed.
+KavenorRun kavenorThroughNamedPipe(const TempFolder& folder, const std::string& writer) {
+  std::filesystem::rename(folder / "shipped.w0d", folder / "kept.w0d");
+  return filesOf(folder, runScript(folder,
+                                   "mkfifo shipped.w0d && { " + writer +
+                                       " > shipped.w0d & } && \"$2\"; "
+                                       "status=$?; wait $! || status=99; exit $status",
+                                   answersFor("shipped.w0d")));
 }
 
 // Holds when two runs wrote the same bytes everywhere.
@@ -63,14 +79,7 @@ TEST_F(W0dPipe, TheConvertedFileGivesTheShippedFilesResult) {
 }
 
 TEST_F(W0dPipe, ANamedPipeGivesTheBytesOfTheFile) {
-  // kavenor reads shipped.w0d by its name: the pipe takes that name.
-  std::filesystem::rename(folder_ / "shipped.w0d", folder_ / "kept.w0d");
-  const ProgramResult run = runScript(
-      folder_,
-      "mkfifo shipped.w0d && { \"$1\" C40.pc > shipped.w0d 2> w0d.err & } && \"$2\"; "
-      "status=$?; wait $! || status=99; exit $status",
-      answersFor("shipped.w0d"));
-  expectSameRun(reference_, {run, folder_.read("result.txt"), folder_.read("relat.txt")});
+  expectSameRun(reference_, kavenorThroughNamedPipe(folder_, "\"$1\" C40.pc 2> w0d.err"));
   EXPECT_EQ(folder_.read("w0d.err"), "kavenor-w0d: 40 graphs of 40 vertices\n");
 }
 
@@ -79,12 +88,12 @@ TEST_F(W0dPipe, ProcessSubstitutionGivesTheBytesOfTheFile) {
   // name it: the reference run reads the same name from the file.
   const ProgramResult through_file = runScript(
       folder_, "exec 7< shipped.w0d; \"$2\"", answersFor("/dev/fd/7"));
-  const KavenorRun reference{through_file, folder_.read("result.txt"), folder_.read("relat.txt")};
   ASSERT_EQ(through_file.status, 0) << through_file.err;
+  const KavenorRun reference = filesOf(folder_, through_file);
   const ProgramResult through_pipe = runScript(
       folder_, "exec bash -c 'exec 7< <(\"$0\" C40.pc 2> w0d.err); \"$1\"' \"$1\" \"$2\"",
       answersFor("/dev/fd/7"));
-  expectSameRun(reference, {through_pipe, folder_.read("result.txt"), folder_.read("relat.txt")});
+  expectSameRun(reference, filesOf(folder_, through_pipe));
   expectSameRun(reference_, reference);
   EXPECT_EQ(folder_.read("w0d.err"), "kavenor-w0d: 40 graphs of 40 vertices\n");
 }
@@ -92,13 +101,7 @@ TEST_F(W0dPipe, ProcessSubstitutionGivesTheBytesOfTheFile) {
 TEST_F(W0dPipe, ACompressedGraphFileThroughAPipeGivesTheBytesOfTheFile) {
   const ProgramResult packed = runScript(folder_, "xz -9 -c shipped.w0d > C40.w0d.xz");
   ASSERT_EQ(packed.status, 0) << packed.err;
-  std::filesystem::rename(folder_ / "shipped.w0d", folder_ / "kept.w0d");
-  const ProgramResult run = runScript(
-      folder_,
-      "mkfifo shipped.w0d && { xz -dc C40.w0d.xz > shipped.w0d & } && \"$2\"; "
-      "status=$?; wait $! || status=99; exit $status",
-      answersFor("shipped.w0d"));
-  expectSameRun(reference_, {run, folder_.read("result.txt"), folder_.read("relat.txt")});
+  expectSameRun(reference_, kavenorThroughNamedPipe(folder_, "xz -dc C40.w0d.xz"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,19 @@ TEST(W0dProgram, BadUsageExitsWithTwoAndSaysWhy) {
   }
 }
 
+TEST(W0dProgram, RefusesToWriteOverItsInput) {
+  TempFolder folder;
+  folder.copyData("tests/data/planar/C20.pc", "C20.pc");
+  std::filesystem::create_hard_link(folder / "C20.pc", folder / "same.pc");
+  for (const char* output : {"C20.pc", "./same.pc"}) {
+    const ProgramResult r = runW0d(folder, {"-o", output, "C20.pc"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "kavenor-w0d: the output " + std::string(output) +
+                         " is the input: it would be emptied unread\n");
+    EXPECT_EQ(folder.read("C20.pc"), planarFile("C20.pc"));
+  }
+}
+
 TEST(W0dProgram, HelpAndVersionGoToStandardOutput) {
   TempFolder folder;
   const ProgramResult help = runW0d(folder, {"--help"});
@@ -238,23 +252,41 @@ TEST(W0dProgram, FilesThatCannotBeOpenedReadOrWritten) {
 }
 
 TEST(W0dProgram, AFileSizeLimitCutsTheFileBackToItsLastWholeIsomer) {
-  TempFolder folder;
-  folder.copyData("tests/data/planar/C60.pc", "C60.pc");
   constexpr rlim_t kLimit = 100000;
-  ProgramOptions options;
-  options.binary = KAVENOR_W0D_BINARY;
-  options.arguments = {"-o", "C60.w0d", "C60.pc"};
-  options.in_child = [] {
-    const rlimit limit{kLimit, kLimit};
-    setrlimit(RLIMIT_FSIZE, &limit);
+  const struct {
+    const char* name;
+    std::string before;  // what the file held
+    std::vector<std::string> arguments;
+    std::string report;
+  } cases[] = {
+      {"-o", "", {"-c", "exec \"$1\" -o C60.w0d C60.pc", "sh", KAVENOR_W0D_BINARY},
+       "kavenor-w0d: cannot write C60.w0d: File too large\n"},
+      {"appended to by the shell", "earlier text\n",
+       {"-c", "exec \"$1\" C60.pc >> C60.w0d", "sh", KAVENOR_W0D_BINARY},
+       "kavenor-w0d: cannot write standard output: File too large\n"},
   };
-  const ProgramResult r = runProgram(folder.path(), "", options);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "kavenor-w0d: cannot write C60.w0d: File too large\n");
-  const std::size_t whole = (kLimit - kTextHeader) / isomerBytes(60);
-  const std::string written = folder.read("C60.w0d");
-  EXPECT_EQ(written.size(), kTextHeader + whole * isomerBytes(60));
-  EXPECT_TRUE(sameBytes("C60.w0d", shippedGraphFile("C60.w0d").substr(0, written.size()), written));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    folder.copyData("tests/data/planar/C60.pc", "C60.pc");
+    folder.write("C60.w0d", c.before);
+    ProgramOptions options;
+    options.binary = "/bin/sh";
+    options.arguments = c.arguments;
+    options.in_child = [] {
+      const rlimit limit{kLimit, kLimit};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    };
+    const ProgramResult r = runProgram(folder.path(), "", options);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, c.report);
+    const std::size_t whole = (kLimit - c.before.size() - kTextHeader) / isomerBytes(60);
+    const std::string written = folder.read("C60.w0d");
+    ASSERT_EQ(written.size(), c.before.size() + kTextHeader + whole * isomerBytes(60));
+    const std::string text = shippedGraphFile("C60.w0d");
+    EXPECT_TRUE(sameBytes("C60.w0d", c.before + text.substr(0, written.size() - c.before.size()),
+                          written));
+  }
 }
 
 }  // namespace
