@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -77,7 +78,8 @@ struct StopCase {
 class MarginStopTest : public ::testing::TestWithParam<StopCase> {};
 
 // A file that kavenor could not read stops kavenor-margin with kavenor's
-// report and status, and no report on standard output.
+// report, under the command's own tag, and status, and no report on
+// standard output.
 TEST_P(MarginStopTest, UnreadableFileIsTheProgramsStop) {
   const StopCase& c = GetParam();
   TempFolder folder;
@@ -87,7 +89,7 @@ TEST_P(MarginStopTest, UnreadableFileIsTheProgramsStop) {
   EXPECT_EQ(r.status, c.status);
   EXPECT_EQ(r.out, "");
   const std::string path = (std::filesystem::canonical(folder.path()) / "bad.txt").string();
-  EXPECT_EQ(reportLines(r.err), "kavenor: severe (" + std::to_string(c.status) + "): " +
+  EXPECT_EQ(reportLines(r.err), "kavenor-margin: severe (" + std::to_string(c.status) + "): " +
                                     c.report + ", unit 10, file " + path + "\n");
 }
 
@@ -249,6 +251,12 @@ TEST(MarginProgram, PictureThatCannotBeWrittenIsStatusOneAfterTheReport) {
   EXPECT_NE(r.err.find("kavenor-margin: no picture: the plot script failed with exit status 1\n"),
             std::string::npos)
       << r.err;
+  // The script's own complaint comes first, under the command's tag too.
+  EXPECT_EQ(r.err.rfind("kavenor-margin: margin_plot.py: ", 0), 0u) << r.err;
+  std::istringstream lines(r.err);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_EQ(line.rfind("kavenor-margin: ", 0), 0u) << line;
+  }
 }
 
 }  // namespace
