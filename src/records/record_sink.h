@@ -71,19 +71,6 @@ class DescriptorSink : public RecordSink {
   std::string name_;
 };
 
-// A sink collecting records in memory, for tests.
-class StringSink : public RecordSink {
- public:
-  const std::string& text() const { return text_; }
-  void clear() { text_.clear(); }
-
- protected:
-  void emit(std::string_view bytes) override { text_.append(bytes); }
-
- private:
-  std::string text_;
-};
-
 // Writes all of `bytes` (one record, or one block of records) to `fd`. When
 // the write fails part-way, the part that reached a file is taken back, so
 // that the file ends after the last whole record or block, and the run ends

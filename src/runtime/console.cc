@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "records/console_input.h"
 
 namespace kavenor {
 

@@ -1,14 +1,16 @@
 // GraphReader::readGraphBlockOnes: records of the plain form straight from
 // the graph file's buffer, every other record through the general
 // free-form read, so that the values, records taken and stops are those of
-// readGraphBlock.
+// the general read alone.
+#include "spectra/graph_reader.h"
+
 #include <cstring>
 #include <string_view>
 
-#include "spectra/graph_block.h"
 #include "records/free_form_read.h"
 #include "records/plain_records.h"
 #include "runtime/routine_stack.h"
+#include "spectra/neighbour_range.h"
 
 namespace kavenor {
 namespace {
@@ -103,7 +105,7 @@ void GraphReader::readGraphBlockOnes(RecordSource& graph, std::int32_t atoms,
       std::uint32_t c = static_cast<std::uint32_t>(buffer_[3]) - 1;
       // A stop here settles the cursor on its way out.
       if (a >= order || b >= order || c >= order) {
-        requireNeighboursInRange(atoms, isomer, graph);
+        requireNeighboursInRange(buffer_, atoms, isomer, graph);
       }
       *next++ = {a, a * order + row};
       if (b != a) *next++ = {b, b * order + row};
