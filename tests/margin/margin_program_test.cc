@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -253,8 +252,7 @@ TEST(MarginProgram, PictureThatCannotBeWrittenIsStatusOneAfterTheReport) {
       << r.err;
   // The script's own complaint comes first, under the command's tag too.
   EXPECT_EQ(r.err.rfind("kavenor-margin: margin_plot.py: ", 0), 0u) << r.err;
-  std::istringstream lines(r.err);
-  for (std::string line; std::getline(lines, line);) {
+  for (const std::string& line : linesOf(r.err)) {
     EXPECT_EQ(line.rfind("kavenor-margin: ", 0), 0u) << line;
   }
 }
