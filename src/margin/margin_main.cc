@@ -65,8 +65,6 @@ int runMargins(const MarginArguments& arguments) {
     }
   } catch (const RunStop& stop) {
     return finishWithStop(stop);
-  } catch (const std::bad_alloc&) {
-    return finishWithStop(slotlessStop(StopCode::kOutOfMemory));
   }
   const Analysis analysis = analyse(arguments.files, tables);
   if (!writeOut(analysis.report)) {
@@ -97,5 +95,10 @@ int main(int argc, char** argv) {
     case MarginAction::kReport:
       break;
   }
-  return runMargins(arguments);
+  try {
+    return runMargins(arguments);
+  } catch (const std::bad_alloc&) {
+    // The reading of the files and their analysis alike.
+    return finishWithStop(slotlessStop(StopCode::kOutOfMemory));
+  }
 }
