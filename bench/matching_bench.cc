@@ -15,6 +15,7 @@
 #include "match/partner_index.h"
 #include "match/tolerance.h"
 #include "open_file.h"
+#include "records/descriptor_sink.h"
 #include "stopwatch.h"
 #include "records/record_sink.h"
 #include "runtime/console.h"

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "open_file.h"
+#include "records/descriptor_sink.h"
 #include "records/descriptor_source.h"
 #include "spectra/adjacency_listing.h"
 #include "spectra/fingerprint_file.h"

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "records/console_input.h"
+#include "records/descriptor_sink.h"
 
 namespace kavenor {
 
