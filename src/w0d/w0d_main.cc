@@ -11,10 +11,10 @@
 
 #include "planar/byte_source.h"
 #include "planar/planar_error.h"
+#include "runtime/report.h"
 #include "w0d/graph_counts.h"
 #include "w0d/planar_conversion.h"
 #include "w0d/w0d_arguments.h"
-#include "w0d/w0d_report.h"
 #include "w0d/whole_isomer_output.h"
 
 namespace kavenor {
@@ -147,13 +147,13 @@ int count(const W0dArguments& arguments) {
 
 int main(int argc, char** argv) {
   using namespace kavenor;
+  setReportTag("kavenor-w0d");
   const W0dArguments arguments = parseW0dArguments(argc - (argc > 0 ? 1 : 0), argv + (argc > 0 ? 1 : 0));
   switch (arguments.action) {
     case W0dAction::kHelp: return writeOut(w0dUsage()) ? 0 : 1;
     case W0dAction::kVersion: return writeOut(std::string("kavenor-w0d ") + KAVENOR_VERSION + "\n") ? 0 : 1;
     case W0dAction::kUsageError:
-      reportLine(arguments.error);
-      reportLine("try 'kavenor-w0d --help' for the usage");
+      reportUsageError(arguments.error);
       return 2;
     case W0dAction::kCount: return count(arguments);
     case W0dAction::kConvert: break;

@@ -199,8 +199,8 @@ TEST(W0dProgram, BadUsageExitsWithTwoAndSaysWhy) {
     const ProgramResult r = runW0d(folder, c.arguments);
     EXPECT_EQ(r.status, 2) << c.reason;
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "kavenor-w0d: " + c.reason +
-                         "\nkavenor-w0d: try 'kavenor-w0d --help' for the usage\n");
+    EXPECT_EQ(r.err,
+              "kavenor-w0d: " + c.reason + "\nTry 'kavenor-w0d --help' for the usage.\n");
   }
 }
 
