@@ -13,7 +13,7 @@ std::string GraphCounts::text() const {
   std::string text;
   for (const auto& [vertices, count] : counts_) {
     text += std::to_string(count) + (count == 1 ? " graph of " : " graphs of ") +
-            std::to_string(vertices) + (vertices == 1 ? " vertex\n" : " vertices\n");
+            std::to_string(vertices) + " vertices\n";
   }
   return text;
 }
