@@ -12,14 +12,16 @@ namespace {
 
 TEST(MarginPlot, CsvQuotesLabelsAndKeepsGapsExact) {
   const double gap = 1.0 / 3.0 * 1e-10;
-  const std::string csv =
-      gapsCsv({{"nearest in \"a,b\".txt", {{1, 0.0}, {7, gap}}},
-               {"second", {{2, std::numeric_limits<double>::infinity()}}}});
-  EXPECT_EQ(csv,
-            "set,isomer,gap\n"
-            "\"nearest in \"\"a,b\"\".txt\",1,0\n"
-            "\"nearest in \"\"a,b\"\".txt\",7,3.3333333333333335e-11\n"
-            "\"second\",2,inf\n");
+  PictureContent content;
+  content.series = {{"nearest in \"a,b\".txt", {{1, 0.0}, {7, gap}}},
+                    {"second", {{2, std::numeric_limits<double>::infinity()}}}};
+  content.pairs = {{"a.txt", 7, 12, gap}};
+  EXPECT_EQ(gapsCsv(content),
+            "kind,set,isomer,other,gap\n"
+            "gaps,\"nearest in \"\"a,b\"\".txt\",1,0,0\n"
+            "gaps,\"nearest in \"\"a,b\"\".txt\",7,0,3.3333333333333335e-11\n"
+            "gaps,\"second\",2,0,inf\n"
+            "pair,\"a.txt\",7,12,3.3333333333333335e-11\n");
   EXPECT_EQ(std::stod("3.3333333333333335e-11"), gap);
 }
 
