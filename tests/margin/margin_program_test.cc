@@ -147,6 +147,14 @@ TEST(MarginProgram, ReportOfOneFileWithEdgeValues) {
                        "matching cannot tell them apart\n");
 }
 
+// Runs kavenor-margin on current.txt and other.txt, written with these bytes.
+ProgramResult runPairing(const TempFolder& folder, const std::string& current,
+                         const std::string& other) {
+  folder.write("current.txt", current);
+  folder.write("other.txt", other);
+  return runMargin(folder, {"current.txt", "other.txt"});
+}
+
 const char* const kPairingHeading =
     "\npairing current.txt -> other.txt (each isomer to the first agreeing one, as kavenor "
     "pairs):\n";
@@ -155,11 +163,11 @@ const char* const kPairingHeading =
 // 2.5 tolerances from isomer 1's partner.
 TEST(MarginProgram, ReportOfAPairingWithAPlantedNearCollision) {
   TempFolder folder;
-  folder.write("current.txt",
-               "           1   10.5000000000000     \r\n           2  -3.25000000000000     \r\n"
-               "           3   7.00000000000000     \r\n           4   10.5000000003000     \r\n");
-  folder.write("other.txt", "1 10.50000000005\n2 -3.25\n3 7\n4 10.5000000003\n");
-  const ProgramResult r = runMargin(folder, {"current.txt", "other.txt"});
+  const ProgramResult r = runPairing(
+      folder,
+      "           1   10.5000000000000     \r\n           2  -3.25000000000000     \r\n"
+      "           3   7.00000000000000     \r\n           4   10.5000000003000     \r\n",
+      "1 10.50000000005\n2 -3.25\n3 7\n4 10.5000000003\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   const std::string pairing =
@@ -193,9 +201,8 @@ TEST(MarginProgram, ReportOfAPairingWithAPlantedNearCollision) {
 // its fourth record is not there to see.
 TEST(MarginProgram, RecordsOfTheOtherFileBeyondTheCountAreNotRead) {
   TempFolder folder;
-  folder.write("current.txt", "1 10.5\n2 -3.25\n3 7\n");
-  folder.write("other.txt", "1 10.50000000005\n2 -3.25\n3 7\n4 10.5000000003\n");
-  const ProgramResult r = runMargin(folder, {"current.txt", "other.txt"});
+  const ProgramResult r = runPairing(folder, "1 10.5\n2 -3.25\n3 7\n",
+                                     "1 10.50000000005\n2 -3.25\n3 7\n4 10.5000000003\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("\nother.txt: 3 isomers\n"
                        "  read as kavenor reads the other file: its first 3 of 4 records\n"),
@@ -214,9 +221,7 @@ TEST(MarginProgram, RecordsOfTheOtherFileBeyondTheCountAreNotRead) {
 // why the pairing is not safe.
 TEST(MarginProgram, ReportOfAPairingWithoutPairs) {
   TempFolder folder;
-  folder.write("current.txt", "1 NaN\n2 5\n");
-  folder.write("other.txt", "1 NaN\n2 5.000000001\n");
-  const ProgramResult r = runMargin(folder, {"current.txt", "other.txt"});
+  const ProgramResult r = runPairing(folder, "1 NaN\n2 5\n", "1 NaN\n2 5.000000001\n");
   EXPECT_EQ(r.status, 1);
   const std::string pairing =
       std::string(kPairingHeading) +
