@@ -17,6 +17,7 @@
 #include "margin/margin_terminal_text.h"
 #include "margin/margin_verdict.h"
 #include "match/fingerprint_margins.h"
+#include "runtime/report.h"
 #include "runtime/run_end.h"
 
 namespace kavenor {
@@ -27,7 +28,7 @@ constexpr const char* kName = "kavenor-margin";
 bool writeOut(const std::string& text) { return writeShown(STDOUT_FILENO, text); }
 
 int failure(const std::string& what) {
-  writeShown(STDERR_FILENO, std::string(kName) + ": " + what + "\n");
+  reportLine(shownOn(STDERR_FILENO, what));
   return kMarginFailure;
 }
 
@@ -75,9 +76,6 @@ int runMargins(const MarginArguments& arguments) {
   } catch (const RunStop& stop) {
     finishWithStop(stop);
     return kMarginFailure;
-  } catch (const std::bad_alloc&) {
-    finishWithStop(slotlessStop(StopCode::kOutOfMemory));
-    return kMarginFailure;
   }
   const Analysis analysis = analyse(arguments.files, inputs);
   if (!writeOut(analysis.report)) {
@@ -98,6 +96,7 @@ int runMargins(const MarginArguments& arguments) {
 
 int main(int argc, char** argv) {
   using namespace kavenor;
+  setReportTag(kName);
   const MarginArguments arguments =
       parseMarginArguments(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
   switch (arguments.action) {
@@ -106,10 +105,17 @@ int main(int argc, char** argv) {
     case MarginAction::kVersion:
       return writeOut(std::string(kName) + " " + KAVENOR_VERSION + "\n") ? 0 : kMarginFailure;
     case MarginAction::kUsageError:
-      failure(arguments.error + "\nTry '" + kName + " --help' for the usage.");
+      reportUsageError(shownOn(STDERR_FILENO, arguments.error));
       return kMarginFailure;
     case MarginAction::kReport:
       break;
   }
-  return runMargins(arguments);
+  try {
+    return runMargins(arguments);
+  } catch (const std::bad_alloc&) {
+    // The reading of the files and their analysis alike: the memory stop's
+    // report, and the status of a command that could not give its verdict.
+    finishWithStop(slotlessStop(StopCode::kOutOfMemory));
+    return kMarginFailure;
+  }
 }

@@ -1,8 +1,11 @@
 #include "margin/margin_plot.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/signalfd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +14,11 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
+
+#include "margin/margin_terminal_text.h"
+#include "records/descriptor_write.h"
+#include "runtime/report.h"
 
 extern char** environ;
 
@@ -47,14 +55,7 @@ std::string writeNewFile(std::string name, int suffix, const std::string& bytes,
   const mode_t mask = ::umask(0);
   ::umask(mask);
   ::fchmod(fd, 0666 & ~mask);
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  if (done != bytes.size()) error = std::strerror(errno);
+  if (writeFully(fd, bytes.data(), bytes.size()) != bytes.size()) error = std::strerror(errno);
   if (::close(fd) != 0 && error.empty()) error = std::strerror(errno);
   if (!error.empty()) {
     ::unlink(name.c_str());
@@ -103,9 +104,22 @@ class HeldSignals {
   struct sigaction old_child_ {};
 };
 
-// The child `argv` (argv[0] an absolute path) with every signal at its
-// default disposition and none blocked; 0 with `error` set on failure.
-pid_t startChild(const std::vector<std::string>& argv, std::string& error) {
+// Reports every line that the script wrote to its standard error, so that
+// they carry the command's tag like its own.
+void reportScriptLines(const std::string& text) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start) reportLine(shownOn(STDERR_FILENO, text.substr(start, end - start)));
+    start = end + 1;
+  }
+}
+
+// The child `argv` (argv[0] an absolute path) with its standard error on
+// `error_fd`, every signal at its default disposition and none blocked; 0
+// with `error` set on failure.
+pid_t startChild(const std::vector<std::string>& argv, int error_fd, std::string& error) {
   std::vector<char*> pointers;
   for (const std::string& argument : argv) pointers.push_back(const_cast<char*>(argument.c_str()));
   pointers.push_back(nullptr);
@@ -117,9 +131,13 @@ pid_t startChild(const std::vector<std::string>& argv, std::string& error) {
   ::posix_spawnattr_setsigmask(&attributes, &none);
   ::posix_spawnattr_setsigdefault(&attributes, &defaults);
   ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  ::posix_spawn_file_actions_adddup2(&actions, error_fd, STDERR_FILENO);
   pid_t child = 0;
-  const int failed = ::posix_spawn(&child, pointers[0], nullptr, &attributes, pointers.data(),
+  const int failed = ::posix_spawn(&child, pointers[0], &actions, &attributes, pointers.data(),
                                    environ);
+  ::posix_spawn_file_actions_destroy(&actions);
   ::posix_spawnattr_destroy(&attributes);
   if (failed != 0) {
     error = "cannot start " + argv[0] + ": " + std::strerror(failed);
@@ -133,31 +151,107 @@ void waitFully(pid_t child, int& status) {
   }
 }
 
-// Waits for `child` while the signals are held: its exit status, or -1
-// with `error` set when it was killed; an interrupt ends the child first
-// and is stored in `interrupt`.
-int awaitChild(pid_t child, int& interrupt, std::string& error) {
-  sigset_t awaited = interruptSignals();
-  sigaddset(&awaited, SIGCHLD);
-  int status = 0;
-  for (;;) {
-    const int signal = ::sigwaitinfo(&awaited, nullptr);
-    if (signal < 0) continue;  // EINTR: a signal outside the set was handled
-    if (signal == SIGCHLD) {
-      if (::waitpid(child, &status, WNOHANG) == child) break;
-      continue;
+// The script's run, seen from the command: its standard error read as it
+// comes (so that it never fills the pipe) and the held signals taken from
+// a signal descriptor, until the script has ended and its standard error
+// is closed.
+class ScriptRun {
+ public:
+  ScriptRun(pid_t child, int error_fd) : child_(child), error_fd_(error_fd) {
+    sigset_t awaited = interruptSignals();
+    sigaddset(&awaited, SIGCHLD);
+    signals_ = ::signalfd(-1, &awaited, SFD_CLOEXEC);
+  }
+  ~ScriptRun() {
+    if (signals_ >= 0) ::close(signals_);
+    if (error_fd_ >= 0) ::close(error_fd_);
+  }
+  ScriptRun(const ScriptRun&) = delete;
+  ScriptRun& operator=(const ScriptRun&) = delete;
+
+  // Waits for the script: its exit status, or -1 with `error` set when it
+  // was killed; an interrupt ends the script first and is stored in
+  // `interrupt`. What the script wrote to its standard error is reported.
+  int await(int& interrupt, std::string& error) {
+    while (!ended_ || error_fd_ >= 0) {
+      if (signals_ < 0) {  // no signal descriptor: wait plainly
+        drainError(true);
+        waitFully(child_, status_);
+        ended_ = true;
+        break;
+      }
+      pollfd fds[2] = {{signals_, POLLIN, 0}, {error_fd_, POLLIN, 0}};
+      if (::poll(fds, error_fd_ >= 0 ? 2 : 1, -1) < 0) continue;  // EINTR
+      if (error_fd_ >= 0 && fds[1].revents != 0) drainError(false);
+      if ((fds[0].revents & POLLIN) != 0 && takeSignal(interrupt)) break;
     }
-    interrupt = signal;
-    ::kill(child, SIGTERM);
-    waitFully(child, status);
+    reportScriptLines(script_error_);
+    if (interrupt == 0) interrupt = HeldSignals::takePending();
+    if (interrupt != 0) return -1;
+    if (WIFSIGNALED(status_)) {
+      error = "the plot script was ended by signal " + std::to_string(WTERMSIG(status_));
+      return -1;
+    }
+    return WEXITSTATUS(status_);
+  }
+
+ private:
+  // Reads what the script wrote (all of it when `to_end`); closes the
+  // descriptor at its end.
+  void drainError(bool to_end) {
+    char buffer[4096];
+    do {
+      const ssize_t n = ::read(error_fd_, buffer, sizeof buffer);
+      if (n > 0) {
+        script_error_.append(buffer, static_cast<std::size_t>(n));
+      } else if (n == 0 || errno != EINTR) {
+        ::close(error_fd_);
+        error_fd_ = -1;
+        return;
+      }
+    } while (to_end);
+  }
+
+  // Takes one held signal; true when it was an interrupt, which ends the
+  // script at once.
+  bool takeSignal(int& interrupt) {
+    signalfd_siginfo info{};
+    if (::read(signals_, &info, sizeof info) != static_cast<ssize_t>(sizeof info)) return false;
+    if (info.ssi_signo == SIGCHLD) {
+      if (!ended_ && ::waitpid(child_, &status_, WNOHANG) == child_) ended_ = true;
+      return false;
+    }
+    interrupt = static_cast<int>(info.ssi_signo);
+    ::kill(child_, SIGTERM);
+    if (!ended_) waitFully(child_, status_);
+    ended_ = true;
+    return true;
+  }
+
+  pid_t child_;
+  int error_fd_;
+  int signals_ = -1;
+  int status_ = 0;
+  bool ended_ = false;
+  std::string script_error_;
+};
+
+// Runs the script `argv` while the signals are held: its exit status, or
+// -1 with `error` set when it could not run or was killed, or with
+// `interrupt` set when an interrupt ended it.
+int runScript(const std::vector<std::string>& argv, int& interrupt, std::string& error) {
+  int pipe_fds[2];
+  if (::pipe2(pipe_fds, O_CLOEXEC) != 0) {
+    error = std::string("cannot start the plot script: ") + std::strerror(errno);
     return -1;
   }
-  interrupt = HeldSignals::takePending();
-  if (WIFSIGNALED(status)) {
-    error = "the plot script was ended by signal " + std::to_string(WTERMSIG(status));
+  const pid_t child = startChild(argv, pipe_fds[1], error);
+  ::close(pipe_fds[1]);
+  if (child == 0) {
+    ::close(pipe_fds[0]);
     return -1;
   }
-  return WEXITSTATUS(status);
+  return ScriptRun(child, pipe_fds[0]).await(interrupt, error);
 }
 
 std::string temporaryFolder() {
@@ -214,12 +308,9 @@ PictureOutcome drawGapPicture(const PictureContent& content, const std::string& 
     ::unlink(csv.c_str());
     return {"cannot create a picture beside '" + picture + "': " + error, 0};
   }
-  int status = -1;
-  if (const pid_t child =
-          startChild({KAVENOR_PYTHON, *script, csv, partial, content.title, content.verdict},
-                     outcome.error)) {
-    status = awaitChild(child, outcome.interrupt, outcome.error);
-  }
+  const int status =
+      runScript({KAVENOR_PYTHON, *script, csv, partial, content.title, content.verdict},
+                outcome.interrupt, outcome.error);
   ::unlink(csv.c_str());
   if (outcome.interrupt == 0 && status == 0) {
     if (std::rename(partial.c_str(), picture.c_str()) == 0) return outcome;

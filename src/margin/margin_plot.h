@@ -53,8 +53,10 @@ struct PictureOutcome {
 // Draws `content` into `picture` (PNG or SVG by its ending): writes the CSV
 // to a temporary file, runs the script on it with the system's python3 (no
 // shell, no search of PATH) into a temporary name beside `picture`, and
-// renames that to `picture` once the script succeeded; removes the CSV
-// and the temporary name in every case. While it runs, SIGINT, SIGTERM,
+// renames that to `picture` once the script succeeded; reports each line
+// that the script writes to its standard error (runtime/report.h, shown
+// safely on a terminal); removes the CSV and the temporary name in every
+// case. While it runs, SIGINT, SIGTERM,
 // SIGHUP and SIGQUIT are held: one that arrives ends the script (SIGTERM
 // to it, then waiting for it), removes both temporary files, leaves
 // `picture` untouched and is returned in `interrupt`.

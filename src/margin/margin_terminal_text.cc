@@ -25,8 +25,12 @@ std::string terminalSafe(const std::string& text) {
   return shown;
 }
 
+std::string shownOn(int fd, const std::string& text) {
+  return ::isatty(fd) == 1 ? terminalSafe(text) : text;
+}
+
 bool writeShown(int fd, const std::string& text) {
-  const std::string bytes = ::isatty(fd) == 1 ? terminalSafe(text) : text;
+  const std::string bytes = shownOn(fd, text);
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);

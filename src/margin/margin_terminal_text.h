@@ -10,6 +10,10 @@ namespace kavenor {
 // UTF-8 forms of C1 (C2 80 to C2 9F, one '?' for the pair).
 std::string terminalSafe(const std::string& text);
 
+// `text` made terminalSafe when the descriptor `fd` is a terminal, as it is
+// otherwise.
+std::string shownOn(int fd, const std::string& text);
+
 // Writes all of `text` to the descriptor `fd` (1 or 2), made terminalSafe
 // when `fd` is a terminal and kept byte for byte otherwise (pipes, files).
 // False when it cannot be written whole.

@@ -13,6 +13,7 @@
 #include "support/graph_files.h"
 #include "support/program_run.h"
 #include "support/temp_folder.h"
+#include "support/text_lines.h"
 
 namespace kavenor::testing {
 namespace {
@@ -122,7 +123,13 @@ TEST_P(MarginAgreesWithKavenor, SamePairingAndAVerdictThatMatchesIt) {
   if (c.stop != 0) {
     EXPECT_EQ(run.status, c.stop) << run.err;
     EXPECT_EQ(margin.out, "");
-    EXPECT_EQ(reportLines(margin.err), reportLines(run.err));
+    // The same report, under each command's own tag.
+    std::string expected;
+    for (const std::string& line : linesOf(reportLines(run.err))) {
+      ASSERT_EQ(line.rfind("kavenor: ", 0), 0u) << line;
+      expected += "kavenor-margin: " + line.substr(9) + "\n";
+    }
+    EXPECT_EQ(reportLines(margin.err), expected);
     return;
   }
   ASSERT_EQ(run.status, 0) << run.err;

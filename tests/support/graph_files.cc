@@ -1,15 +1,12 @@
 #include "support/graph_files.h"
 
-#include <sstream>
-
 #include "support/temp_folder.h"
+#include "support/text_lines.h"
 
 namespace kavenor::testing {
 
 std::string graphFileOf(const std::string& name, int atoms, const std::vector<int>& isomers) {
-  std::istringstream in(dataText(name));
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  const std::vector<std::string> lines = linesOf(dataText(name));
   std::string file = lines.at(0) + "\n";
   for (int isomer : isomers) {
     const std::size_t first = static_cast<std::size_t>(isomer - 1) * (atoms + 1) + 1;
