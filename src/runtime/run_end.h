@@ -17,9 +17,8 @@ void waitForLine(std::string_view prompt);
 int endRun();
 
 // Reports `stop` on standard error (reportStop of runtime/report.h), closes
-// every slot and
-// returns the exit status: the stop's number, or that of the close stop
-// when closing a slot fails.
+// every slot and returns the exit status: the stop's number, or that of the
+// close stop when closing a slot fails.
 int finishWithStop(const RunStop& stop);
 
 // Ends the process at once with `status` after closing every slot, for the
