@@ -3,6 +3,7 @@
 // the picture it draws.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -296,6 +297,31 @@ TEST(MarginProgram, PictureThatCannotBeWrittenIsStatusTwoAfterTheReport) {
   EXPECT_EQ(r.out.find("picture:"), std::string::npos);
   EXPECT_EQ(r.err, "kavenor-margin: no picture: cannot create a picture beside "
                    "'no/such/folder.png': No such file or directory\n");
+}
+
+// The script fails (a matplotlib that cannot be imported, put first on the
+// script's module path): its own complaint comes first, under the
+// command's tag like every line, then the command's; status 2, and neither
+// the picture nor its partly drawn temporary file is left.
+TEST(MarginProgram, ScriptThatFailsLeavesNoPictureAndItsLinesCarryTheTag) {
+  TempFolder folder;
+  folder.write("a.txt", kTwins);
+  std::filesystem::create_directories(folder / "modules" / "matplotlib");
+  folder.write("modules/matplotlib/__init__.py", "raise ImportError('not here')\n");
+  std::filesystem::create_directory(folder / "out");
+  const std::string modules = (folder / "modules").string();
+  ProgramOptions options;
+  options.binary = KAVENOR_MARGIN_BINARY;
+  options.arguments = {"--plot", "out/gaps.png", "a.txt"};
+  options.in_child = [&modules] { ::setenv("PYTHONPATH", modules.c_str(), 1); };
+  const ProgramResult r = runProgram(folder.path(), "", options);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out.rfind(kHeading, 0), 0u);
+  EXPECT_EQ(r.err,
+            "kavenor-margin: margin_plot.py: the picture needs matplotlib (Debian package "
+            "python3-matplotlib)\n"
+            "kavenor-margin: no picture: the plot script failed with exit status 3\n");
+  EXPECT_TRUE(std::filesystem::is_empty(folder / "out"));
 }
 
 // A million Fingerprints fit in 64 MB of address space, their analysis does
