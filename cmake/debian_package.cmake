@@ -24,7 +24,11 @@ string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "\n"
   "kavenor-margin reports how close the Fingerprints of one or two lists\n"
   "come to the matching tolerance, with an exit status that gives the\n"
-  "verdict and a picture of the gaps.")
+  "verdict and a picture of the gaps.\n"
+  "\n"
+  "kavenor-w0d converts the planar code that fullerene generators write\n"
+  "into the graph file, streaming, so that a generator can feed kavenor\n"
+  "through a pipe.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
