@@ -29,7 +29,7 @@ bool writeOut(const std::string& text) {
     out.flush();
     return true;
   } catch (const OutputError& error) {
-    reportLine("cannot write to standard output: " + error.what);
+    reportLine("cannot write standard output: " + error.what);
     return false;
   }
 }

@@ -249,6 +249,12 @@ TEST(W0dProgram, FilesThatCannotBeOpenedReadOrWritten) {
     EXPECT_EQ(r.status, 1) << c.report;
     EXPECT_EQ(r.err, c.report);
   }
+  // The count, and the text, to a standard output that takes nothing.
+  for (const char* run : {"\"$1\" --count C20.pc > /dev/full", "\"$1\" C20.pc > /dev/full"}) {
+    const ProgramResult r = runScript(folder, run);
+    EXPECT_EQ(r.status, 1) << run;
+    EXPECT_EQ(r.err, "kavenor-w0d: cannot write standard output: No space left on device\n");
+  }
 }
 
 TEST(W0dProgram, AFileSizeLimitCutsTheFileBackToItsLastWholeIsomer) {
