@@ -16,7 +16,7 @@ namespace kavenor {
 class AnswerBound {
  public:
   static constexpr double kFewestSeconds = 5.0;
-  static constexpr double kTimesExpected = 20.0;
+  static constexpr double kTimesExpected = 10.0;
 
   // `modelled_seconds`: the time of a whole round of held batches by the
   // cost model.
