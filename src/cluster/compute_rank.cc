@@ -99,13 +99,21 @@ bool receiveBatch(const MPI_Status& status, std::int32_t atoms, BatchWorkers& wo
   return true;
 }
 
-// Drops the batch that `status` announces.
+// Drops the batch that `status` announces; without the memory for it, by
+// a receive into too small a buffer, which MPI completes with a truncation
+// error.
 bool dropBatch(const MPI_Status& status) {
   int words = 0;
   MPI_Get_count(&status, MPI_UINT32_T, &words);
-  std::vector<std::uint32_t> dropped(static_cast<std::size_t>(words < 0 ? 0 : words));
-  return MPI_Recv(dropped.data(), words, MPI_UINT32_T, kRoot, wire::kBatch, MPI_COMM_WORLD,
-                  MPI_STATUS_IGNORE) == MPI_SUCCESS;
+  try {
+    std::vector<std::uint32_t> dropped(static_cast<std::size_t>(words < 0 ? 0 : words));
+    return MPI_Recv(dropped.data(), words, MPI_UINT32_T, kRoot, wire::kBatch, MPI_COMM_WORLD,
+                    MPI_STATUS_IGNORE) == MPI_SUCCESS;
+  } catch (const std::bad_alloc&) {
+    std::uint32_t word = 0;
+    MPI_Recv(&word, 1, MPI_UINT32_T, kRoot, wire::kBatch, MPI_COMM_WORLD, MPI_STATUS_IGNORE);
+    return true;
+  }
 }
 
 // What ends a rank's serving: kEnd from rank 0, or a withdrawal.
@@ -167,6 +175,8 @@ int serveBatches(std::int32_t atoms, unsigned worker_count) {
     if (workers.count() > 0) served = computeBatches(atoms, workers, sender);
   } catch (const std::bad_alloc&) {
     served = Served::kWithdraw;
+  } catch (const RunStop&) {
+    served = Served::kWithdraw;  // as without memory: rank 0 computes the share
   }
   if (served == Served::kBroken) return 1;
   if (served == Served::kWithdraw && !withdraw()) return brokenMessage("MPI failed to withdraw");

@@ -36,6 +36,8 @@ void Dispatcher::run() {
     }
   } catch (const std::bad_alloc&) {
     fail("rank 0 had no memory for the messages of the compute ranks");
+  } catch (const RunStop& stop) {
+    fail(stop.what());
   }
 }
 
