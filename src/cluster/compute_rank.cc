@@ -165,6 +165,11 @@ bool withdraw() {
   }
 }
 
+bool sayWorkers(std::size_t count) {
+  const auto workers = static_cast<std::int32_t>(count);
+  return MPI_Send(&workers, 1, MPI_INT32_T, kRoot, wire::kWorkers, MPI_COMM_WORLD) == MPI_SUCCESS;
+}
+
 // Serves batches until rank 0 sends kEnd (which is left to receive); the
 // exit status.
 int serveBatches(std::int32_t atoms, unsigned worker_count) {
@@ -172,6 +177,9 @@ int serveBatches(std::int32_t atoms, unsigned worker_count) {
   Served served = Served::kWithdraw;
   try {
     BatchWorkers workers(atoms, worker_count);
+    if (workers.count() > 0 && workers.count() < worker_count && !sayWorkers(workers.count())) {
+      return brokenMessage("MPI failed to tell its workers");
+    }
     if (workers.count() > 0) served = computeBatches(atoms, workers, sender);
   } catch (const std::bad_alloc&) {
     served = Served::kWithdraw;

@@ -3,6 +3,7 @@
 // up on to the others or to this thread.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <string>
 #include <thread>
@@ -108,6 +109,11 @@ bool Dispatcher::receiveAll(bool& busy, bool deliver) {
       giveUp(link, State::kWithdrawn);
     }
     if (status.MPI_TAG == wire::kResults && deliver) takeResults(link);
+    if (status.MPI_TAG == wire::kWorkers && bytes == sizeof(std::int32_t)) {
+      std::int32_t workers = 0;
+      std::memcpy(&workers, received_.data(), sizeof workers);
+      link.batch = std::min(link.batch, wire::batchIsomers(workers, atoms_));
+    }
   }
 }
 

@@ -15,7 +15,9 @@ namespace kavenor::wire {
 // when a compute branch begins, then kBatch messages; the rank returns each
 // batch as one kResults message, which is also its request for the next;
 // kEnd (empty) ends the rank, which answers kBye (empty) and sends nothing
-// more. A rank that can compute nothing after the start (no worker thread or
+// more. A rank that starts fewer workers than it greeted with sends
+// kWorkers (the count started, one int32) before any results, and rank 0
+// sizes its later batches for them. A rank that can compute nothing after the start (no worker thread or
 // no memory to be had) sends kWithdraw (empty) instead of any further
 // results: rank 0 gives its batches to others and sends it nothing but kEnd;
 // batches already on their way are dropped by the rank.
@@ -26,7 +28,8 @@ enum Tag : int {
   kResults = 4,
   kEnd = 5,
   kBye = 6,
-  kWithdraw = 7
+  kWithdraw = 7,
+  kWorkers = 8
 };
 
 // Batches a compute rank may hold at once (given, computing, or computed
