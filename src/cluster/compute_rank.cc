@@ -2,11 +2,11 @@
 #include <mpi.h>
 
 #include <chrono>
-#include <cstdio>
 #include <iterator>
 #include <list>
 #include <memory>
 #include <new>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -15,6 +15,7 @@
 #include "cluster/wire.h"
 #include "records/run_stop.h"
 #include "runtime/checked_array.h"
+#include "runtime/report.h"
 #include "spectra/fingerprint.h"
 #include "spectra/solver_concurrency.h"
 
@@ -31,7 +32,7 @@ constexpr std::int32_t kMostAtoms = 65535;
 int brokenMessage(const char* what) {
   int rank = 0;
   MPI_Comm_rank(MPI_COMM_WORLD, &rank);
-  std::fprintf(stderr, "kavenor: compute rank %d: %s\n", rank, what);
+  reportLine("compute rank " + std::to_string(rank) + ": " + what);
   return 1;
 }
 

@@ -11,6 +11,7 @@
 #include "cluster/dispatcher.h"
 #include "records/run_stop.h"
 #include "runtime/keyboard_interrupts.h"
+#include "runtime/report.h"
 
 namespace kavenor {
 namespace {
@@ -20,8 +21,6 @@ namespace {
 // do: short beside a batch of about ten milliseconds.
 constexpr std::chrono::microseconds kClaimPatience{1000};
 constexpr std::chrono::microseconds kIdleWait{100};
-
-void report(const std::string& text) { std::fprintf(stderr, "kavenor: %s\n", text.c_str()); }
 
 double secondsSince(std::chrono::steady_clock::time_point then) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - then).count();
@@ -155,7 +154,7 @@ void Dispatcher::giveUpSilentLinks() {
     if (Clock::now() - link.waiting_since <= bound) continue;
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.1f", std::chrono::duration<double>(bound).count());
-    report("compute rank " + std::to_string(link.rank) + " gave no answer for " + seconds +
+    reportLine("compute rank " + std::to_string(link.rank) + " gave no answer for " + seconds +
            " s; its isomers are computed elsewhere");
     giveUp(link, State::kSilent);
   }

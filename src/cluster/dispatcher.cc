@@ -3,9 +3,10 @@
 #include "cluster/dispatcher.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <thread>
+
+#include "runtime/report.h"
 
 namespace kavenor {
 namespace {
@@ -13,10 +14,6 @@ namespace {
 // How long close() waits for the compute ranks to say goodbye.
 constexpr std::chrono::seconds kGoodbyeWait{5};
 constexpr std::chrono::microseconds kIdleWait{100};
-
-void report(std::string_view text) {
-  std::fprintf(stderr, "kavenor: %.*s\n", static_cast<int>(text.size()), text.data());
-}
 
 }  // namespace
 
@@ -28,7 +25,7 @@ Dispatcher::Dispatcher() {
     link.rank = rank;
     if (MPI_Recv(&link.workers, 1, MPI_INT32_T, rank, wire::kHello, MPI_COMM_WORLD,
                  MPI_STATUS_IGNORE) != MPI_SUCCESS) {
-      report("compute rank " + std::to_string(rank) + " did not report");
+      reportLine("compute rank " + std::to_string(rank) + " did not report");
       link.state = State::kEnded;
       ended_ok_ = false;
     }
@@ -88,7 +85,7 @@ bool Dispatcher::close() {
   stopping_.store(true);
   thread_.join();
   if (!sayEnd() || !awaitGoodbyes()) {
-    report("the compute ranks did not end");
+    reportLine("the compute ranks did not end");
     ended_ok_ = false;
   }
   return ended_ok_;

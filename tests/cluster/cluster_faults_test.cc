@@ -216,10 +216,11 @@ TEST(ComputeRankFrozen, OthersComputeItsIsomersAndTheJobEndsWithStatusZero) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(folder.read("result.txt") == whole.read("result.txt")) << "result.txt differs";
   EXPECT_TRUE(run.out == single.out) << "standard output differs";
-  EXPECT_TRUE(std::regex_match(reportLines(run.err),
-                               std::regex("kavenor: compute rank 1 gave no answer for "
-                                          "[0-9]+[.][0-9] s; its isomers are computed "
-                                          "elsewhere\n")))
+  // On a machine loaded enough, another rank may be given up on too.
+  EXPECT_TRUE(std::regex_search(reportLines(run.err),
+                                std::regex("(^|\n)kavenor: compute rank 1 gave no answer for "
+                                           "[0-9]+[.][0-9] s; its isomers are computed "
+                                           "elsewhere\n")))
       << run.err;
   EXPECT_NE(processState(stopped.pid()), 'T') << "the frozen rank was left behind";
 }

@@ -15,6 +15,7 @@
 #include "cluster/job_run.h"
 #include "support/program_run.h"
 #include "support/temp_folder.h"
+#include "support/text_compare.h"
 
 namespace kavenor::testing {
 namespace {
@@ -35,9 +36,7 @@ std::string c60Spoilt(void (*spoil)(std::vector<std::string>&)) {
   std::vector<std::string> lines =
       linesOf(readFile(std::filesystem::path(KAVENOR_EXAMPLES) / "C60.w0d"));
   if (spoil != nullptr) spoil(lines);
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  return text;
+  return answers(lines);
 }
 
 // Line of record `record` of graph block `block` (both from 1).

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "support/temp_folder.h"
+#include "support/text_compare.h"
 
 namespace kavenor::testing {
 
@@ -37,23 +37,13 @@ Seen runOnGraph(const std::string& graph, int atoms, int isomers,
                ""}),
       options);
   Seen seen{run.status, run.timed_out, run.out, run.err, "", "", ""};
-  for (std::size_t at; (at = seen.err.find(folder.path().string())) != std::string::npos;) {
-    seen.err.replace(at, folder.path().string().size(), "FOLDER");
-  }
-  seen.err = std::regex_replace(seen.err, std::regex("0x[0-9a-f]+"), "ADDRESS");
+  seen.err = comparableReport(seen.err, folder.path().string());
   for (auto [name, into] : {std::pair{"result.txt", &seen.result},
                             std::pair{"isomat.txt", &seen.listing},
                             std::pair{"relat.txt", &seen.relation}}) {
     if (folder.exists(name)) *into = folder.read(name);
   }
   return seen;
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
 }
 
 namespace {

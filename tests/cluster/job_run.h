@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/program_run.h"
+#include "support/text_lines.h"
 
 namespace kavenor::testing {
 
@@ -38,9 +39,6 @@ struct Seen {
 // (its binary and arguments are set from `command`).
 Seen runOnGraph(const std::string& graph, int atoms, int isomers,
                 const std::vector<std::string>& command, ProgramOptions options = {});
-
-// The lines of `text`.
-std::vector<std::string> linesOf(const std::string& text);
 
 // The child of `launcher` whose environment names it rank `rank`, or 0
 // when there is none.
