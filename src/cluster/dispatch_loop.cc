@@ -101,18 +101,18 @@ bool Dispatcher::receiveAll(bool& busy, bool deliver) {
                  MPI_COMM_WORLD, MPI_STATUS_IGNORE) != MPI_SUCCESS) {
       return false;
     }
-    received_.resize(static_cast<std::size_t>(bytes) / sizeof(wire::Outcome));
     RankLink& link = links_[static_cast<std::size_t>(status.MPI_SOURCE - 1)];
-    if (status.MPI_TAG == wire::kBye) link.state = State::kEnded;
-    if (status.MPI_TAG == wire::kWithdraw && link.state == State::kLive) {
-      giveUp(link, State::kWithdrawn);
-    }
-    if (status.MPI_TAG == wire::kResults && deliver) takeResults(link);
     if (status.MPI_TAG == wire::kWorkers && bytes == sizeof(std::int32_t)) {
       std::int32_t workers = 0;
       std::memcpy(&workers, received_.data(), sizeof workers);
       link.batch = std::min(link.batch, wire::batchIsomers(workers, atoms_));
     }
+    received_.resize(static_cast<std::size_t>(bytes) / sizeof(wire::Outcome));
+    if (status.MPI_TAG == wire::kBye) link.state = State::kEnded;
+    if (status.MPI_TAG == wire::kWithdraw && link.state == State::kLive) {
+      giveUp(link, State::kWithdrawn);
+    }
+    if (status.MPI_TAG == wire::kResults && deliver) takeResults(link);
   }
 }
 

@@ -94,13 +94,7 @@ TEST_P(LimitedJobRun, WritesWhatOneProcessWritesUnderTheSameLimit) {
   Seen job_run = runOnGraph(c60(), kC60Atoms, kC60IsomerCount, command, options);
 
   ASSERT_EQ(single.status, 0) << single.err;
-  EXPECT_FALSE(job_run.timed_out);
-  EXPECT_EQ(job_run.status, 0) << job_run.err;
-  EXPECT_EQ(job_run.err, single.err);
-  EXPECT_TRUE(job_run.out == single.out) << "standard output differs";
-  EXPECT_TRUE(job_run.result == single.result) << "result.txt differs";
-  EXPECT_TRUE(job_run.listing == single.listing) << "isomat.txt differs";
-  EXPECT_TRUE(job_run.relation == single.relation) << "relat.txt differs";
+  expectWhatOneProcessLeft(job_run, single);
 }
 
 INSTANTIATE_TEST_SUITE_P(SharedNode, LimitedJobRun, ::testing::ValuesIn(kLimitedJobs),
@@ -154,12 +148,7 @@ TEST_P(ComputeRankAddressSpace, JobWritesWhatOneProcessWrites) {
   Seen job_run = runOnGraph(graph, kAtoms, kGraphs, command);
 
   ASSERT_EQ(single.status, 0) << single.err;
-  EXPECT_FALSE(job_run.timed_out);
-  EXPECT_EQ(job_run.status, 0) << job_run.err;
-  EXPECT_EQ(job_run.err, single.err);
-  EXPECT_TRUE(job_run.out == single.out) << "standard output differs";
-  EXPECT_TRUE(job_run.result == single.result) << "result.txt differs";
-  EXPECT_TRUE(job_run.listing == single.listing) << "isomat.txt differs";
+  expectWhatOneProcessLeft(job_run, single);
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, ComputeRankAddressSpace, ::testing::Values(64000, 68000, 90000),
@@ -189,21 +178,18 @@ class StoppedRank {
 // elsewhere, and the job ends within the time bound with the files of one
 // process and status 0, the stopped rank ended with it.
 TEST(ComputeRankFrozen, OthersComputeItsIsomersAndTheJobEndsWithStatusZero) {
-  const std::string graph = c60() + appendedBlocks(c60()) + appendedBlocks(c60()) +
-                            appendedBlocks(c60());
-  const std::string input = answers({"graph.w0d", std::to_string(kC60Atoms),
-                                     std::to_string(4 * kC60IsomerCount), "0", "result.txt", ""});
+  const std::string input =
+      computeAnswers(kLongGraph, kLongIsomers) + answers({"result.txt", ""});
   TempFolder whole;
-  whole.write("graph.w0d", graph);
+  writeLongGraph(whole);
   ProgramResult single = runProgram(whole.path(), input);
   ASSERT_EQ(single.status, 0) << single.err;
 
   TempFolder folder;
-  folder.write("graph.w0d", graph);
+  writeLongGraph(folder);
   ProgramOptions options;
-  std::vector<std::string> command = launcher("vader,self");
-  command.push_back(KAVENOR_BINARY);
-  launchWith(options, command);
+  launchWith(options, launcher("vader,self"));
+  options.arguments.push_back(KAVENOR_BINARY);
   options.signal_after_output = "        1000  ";
   StoppedRank stopped;
   options.when_output_seen = [&stopped](pid_t mpirun) { stopped.stop(childOfRank(mpirun, 1)); };

@@ -72,13 +72,7 @@ TEST_P(ProgramUnderMpirun, WritesWhatOneCoreWrites) {
   command.push_back(KAVENOR_BINARY);
   Seen job_run = runKavenor(graph, command);
   ASSERT_EQ(single.status, job.status) << single.err;
-  EXPECT_FALSE(job_run.timed_out);
-  EXPECT_EQ(job_run.status, single.status) << job_run.err;
-  EXPECT_TRUE(job_run.out == single.out) << "standard output differs";
-  EXPECT_EQ(job_run.err, single.err);
-  EXPECT_TRUE(job_run.result == single.result) << "result.txt differs";
-  EXPECT_TRUE(job_run.listing == single.listing) << "isomat.txt differs";
-  EXPECT_TRUE(job_run.relation == single.relation) << "relat.txt differs";
+  expectWhatOneProcessLeft(job_run, single);
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, ProgramUnderMpirun, ::testing::ValuesIn(kJobCases),

@@ -1,5 +1,6 @@
 #include "cluster/job_run.h"
 
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -44,6 +45,16 @@ Seen runOnGraph(const std::string& graph, int atoms, int isomers,
     if (folder.exists(name)) *into = folder.read(name);
   }
   return seen;
+}
+
+void expectWhatOneProcessLeft(const Seen& job, const Seen& single) {
+  EXPECT_FALSE(job.timed_out);
+  EXPECT_EQ(job.status, single.status) << job.err;
+  EXPECT_EQ(job.err, single.err);
+  EXPECT_TRUE(job.out == single.out) << "standard output differs";
+  EXPECT_TRUE(job.result == single.result) << "result.txt differs";
+  EXPECT_TRUE(job.listing == single.listing) << "isomat.txt differs";
+  EXPECT_TRUE(job.relation == single.relation) << "relat.txt differs";
 }
 
 namespace {

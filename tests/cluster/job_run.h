@@ -40,6 +40,10 @@ struct Seen {
 Seen runOnGraph(const std::string& graph, int atoms, int isomers,
                 const std::vector<std::string>& command, ProgramOptions options = {});
 
+// Expects of a job what `single` (one process) left: status 0, the same
+// standard output and error, and the same files.
+void expectWhatOneProcessLeft(const Seen& job, const Seen& single);
+
 // The child of `launcher` whose environment names it rank `rank`, or 0
 // when there is none.
 pid_t childOfRank(pid_t launcher, int rank);
