@@ -1,0 +1,93 @@
+#include "exact/canonical_code.h"
+
+#include <utility>
+
+namespace kavenor::exact {
+
+namespace {
+
+// The t-th place round a vertex from place `entry`, in the rotation or against it.
+constexpr std::uint8_t kTurn[2][3][3] = {
+    {{0, 1, 2}, {1, 2, 0}, {2, 0, 1}},
+    {{0, 2, 1}, {1, 0, 2}, {2, 1, 0}},
+};
+
+}  // namespace
+
+bool CanonicalCoder::walk(const PlaneGraph& graph, CodeStart start, const std::uint32_t* best,
+                          std::uint32_t* out) {
+  const std::int32_t first = start.dart / 3;
+  const auto& turn = kTurn[start.mirrored ? 1 : 0];
+  std::int32_t* queue = queue_.data();
+  std::uint32_t* number = number_.data();
+  std::uint8_t* entry = entry_.data();
+  number[first] = 1;
+  entry[first] = static_cast<std::uint8_t>(start.dart - 3 * first);
+  queue[0] = first;
+  std::int32_t length = 1;
+  std::uint32_t next = 2;
+  bool smaller = best == nullptr;
+  bool given_up = false;
+  std::size_t position = 0;
+  for (std::int32_t k = 0; k < length && !given_up; ++k) {
+    const std::int32_t x = queue[k];
+    const std::uint8_t* places = turn[entry[x]];
+    for (int t = 0; t < 3; ++t) {
+      const std::int32_t d = 3 * x + places[t];
+      const std::int32_t y = graph.head[d];
+      if (number[y] == 0) {
+        number[y] = next++;
+        entry[y] = static_cast<std::uint8_t>(graph.reverse[d] - 3 * y);
+        queue[length++] = y;
+      }
+      const std::uint32_t value = number[y];
+      if (!smaller) {
+        if (value > best[position]) {
+          given_up = true;
+          break;
+        }
+        smaller = value < best[position];
+      }
+      out[position++] = value;
+    }
+  }
+  for (std::int32_t k = 0; k < length; ++k) number[queue[k]] = 0;
+  return smaller && !given_up;
+}
+
+CodeStart CanonicalCoder::canonicalCode(const PlaneGraph& graph, const Faces& faces,
+                                        std::vector<std::uint32_t>& code) {
+  const std::size_t darts = graph.head.size();
+  number_.assign(graph.vertices, 0);
+  entry_.resize(graph.vertices);
+  queue_.resize(graph.vertices);
+  code.resize(darts);
+  trial_.resize(darts);
+  const std::int32_t rarest = rarestFaceSize(faces);
+  CodeStart best_start;
+  bool have = false;
+  for (int mirrored = 0; mirrored < 2; ++mirrored) {
+    for (std::int32_t d = 0; d < static_cast<std::int32_t>(darts); ++d) {
+      const std::int32_t side = mirrored ? graph.reverse[d] : d;
+      if (faces.face_size[faces.dart_face[side]] != rarest) continue;
+      const CodeStart start{d, mirrored != 0};
+      if (walk(graph, start, have ? code.data() : nullptr, trial_.data())) {
+        std::swap(code, trial_);
+        best_start = start;
+        have = true;
+      }
+    }
+  }
+  return best_start;
+}
+
+void CanonicalCoder::codeFrom(const PlaneGraph& graph, CodeStart start,
+                              std::vector<std::uint32_t>& code) {
+  number_.assign(graph.vertices, 0);
+  entry_.resize(graph.vertices);
+  queue_.resize(graph.vertices);
+  code.resize(graph.head.size());
+  walk(graph, start, nullptr, code.data());
+}
+
+}  // namespace kavenor::exact

@@ -1,0 +1,205 @@
+#include "exact/isomer_digests.h"
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
+#include <thread>
+
+#include "exact/graph_block_text.h"
+
+namespace kavenor::exact {
+
+namespace {
+
+constexpr std::size_t kChunkBytes = std::size_t{64} << 20;
+
+// The first fault met by one worker: its isomer among the worker's own.
+struct WorkerFault {
+  std::size_t index = 0;
+  std::string text;
+};
+
+// One worker's share of a region: the blocks whose separator before them
+// begins in [from, to) (and the region's first block, for the first worker).
+struct Share {
+  std::size_t from = 0;
+  std::size_t to = 0;
+  bool owns_first = false;
+  std::vector<IsomerEntry> entries;
+  std::uint64_t embedded = 0;
+  std::optional<WorkerFault> fault;
+};
+
+// Computes the entry of the block `text` at `offset`; false with the fault.
+bool digestBlock(std::string_view text, std::uint64_t offset, IsomerScratch& scratch,
+                 std::vector<std::int32_t>& neighbours, IsomerEntry& entry, bool& embedded,
+                 std::string& fault) {
+  if (!parseGraphBlock(text, neighbours, fault)) return false;
+  if (neighbours.empty()) {
+    fault = "no records";
+    return false;
+  }
+  const Shape shape = shapeIsomer(neighbours, scratch);
+  if (shape.fault != ShapeFault::kNone) {
+    fault = faultText(shape.fault);
+    if (!shape.detail.empty()) fault += " (" + shape.detail + ")";
+    return false;
+  }
+  embedded = shape.embedded_by_library;
+  const CodeStart start = scratch.coder.canonicalCode(scratch.graph, scratch.faces, scratch.code);
+  entry = {digestOf(scratch.code), offset, static_cast<std::uint32_t>(text.size()),
+           start.packed()};
+  return true;
+}
+
+// Where the first separator line at or after `from` begins, or npos.
+std::size_t nextSeparator(std::string_view region, std::size_t from, std::size_t& after) {
+  for (std::size_t at = from, next = 0; at < region.size(); at = next) {
+    if (isSeparatorLine(lineAt(region, at, next))) {
+      after = next;
+      return at;
+    }
+  }
+  after = region.size();
+  return std::string_view::npos;
+}
+
+bool isBlankText(std::string_view text) {
+  return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+void runShare(std::string_view region, std::uint64_t region_offset, bool at_end, Share& share) {
+  IsomerScratch scratch;
+  std::vector<std::int32_t> neighbours;
+  std::size_t begin = 0;
+  if (share.owns_first) {
+    begin = 0;
+  } else {
+    const std::size_t separator = nextSeparator(region, share.from, begin);
+    if (separator == std::string_view::npos || separator >= share.to) return;
+  }
+  while (begin < region.size()) {
+    std::size_t after = 0;
+    std::size_t end = nextSeparator(region, begin, after);
+    if (end == std::string_view::npos) end = region.size();
+    const std::string_view text = region.substr(begin, end - begin);
+    if (!(at_end && end == region.size() && isBlankText(text))) {
+      IsomerEntry entry;
+      bool embedded = false;
+      std::string fault;
+      if (!digestBlock(text, region_offset + begin, scratch, neighbours, entry, embedded, fault)) {
+        share.fault = WorkerFault{share.entries.size(), std::move(fault)};
+        return;
+      }
+      share.entries.push_back(entry);
+      share.embedded += embedded;
+    }
+    if (end >= share.to || end == region.size()) return;
+    begin = after;
+  }
+}
+
+// A line start at or after `at`.
+std::size_t lineStartFrom(std::string_view region, std::size_t at) {
+  if (at == 0 || at >= region.size()) return std::min(at, region.size());
+  const std::size_t end = region.find('\n', at - 1);
+  return end == std::string_view::npos ? region.size() : end + 1;
+}
+
+// Digests the whole blocks of `region` (which begins with a block) on
+// `threads` workers, appending to `digests` in order; refuses on a fault.
+void digestRegion(std::string_view region, std::uint64_t region_offset, bool at_end,
+                  unsigned threads, const InputFile& input, FileDigests& digests) {
+  const unsigned workers = std::max(1u, std::min<unsigned>(threads, region.size() / 4096 + 1));
+  std::vector<Share> shares(workers);
+  for (unsigned k = 0; k < workers; ++k) {
+    shares[k].from = lineStartFrom(region, region.size() * k / workers);
+    shares[k].owns_first = k == 0;
+  }
+  for (unsigned k = 0; k < workers; ++k) {
+    shares[k].to = k + 1 < workers ? shares[k + 1].from : region.size() + 1;
+  }
+  {
+    std::vector<std::jthread> running;
+    for (unsigned k = 1; k < workers; ++k) {
+      running.emplace_back([&, k] { runShare(region, region_offset, at_end, shares[k]); });
+    }
+    runShare(region, region_offset, at_end, shares[0]);
+  }
+  for (Share& share : shares) {
+    if (share.fault) {
+      const std::size_t number = digests.isomers.size() + share.fault->index + 1;
+      throw InputRefusal(input.shownName() + ": isomer " + std::to_string(number) + ": " +
+                         share.fault->text);
+    }
+    digests.isomers.insert(digests.isomers.end(), share.entries.begin(), share.entries.end());
+    digests.embedded_by_library += share.embedded;
+  }
+}
+
+// The end of the last separator line wholly in `buffer` from `from`, or npos.
+std::size_t lastSeparatorEnd(std::string_view buffer, std::size_t from) {
+  std::size_t end = buffer.rfind('\n');
+  while (end != std::string_view::npos && end >= from) {
+    const std::size_t before = end == 0 ? std::string_view::npos : buffer.rfind('\n', end - 1);
+    const std::size_t start = before == std::string_view::npos ? 0 : before + 1;
+    if (start < from) return std::string_view::npos;
+    if (isSeparatorLine(buffer.substr(start, end - start))) return end + 1;
+    if (start == 0) return std::string_view::npos;
+    end = before;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+FileDigests digestGraphFile(InputFile& input, unsigned threads) {
+  FileDigests digests;
+  std::string buffer;
+  std::uint64_t buffer_offset = 0;  // of buffer[0] in the input
+  std::size_t body = std::string::npos;  // where the first block begins, once the header is read
+  bool at_end = false;
+  while (!at_end) {
+    const std::size_t old = buffer.size();
+    buffer.resize(old + kChunkBytes);
+    std::size_t got = 0;
+    while (got < kChunkBytes) {
+      const std::size_t part = input.readOn(buffer.data() + old + got, kChunkBytes - got);
+      if (part == 0) {
+        at_end = true;
+        break;
+      }
+      got += part;
+    }
+    buffer.resize(old + got);
+    if (body == std::string::npos) {
+      const std::size_t header_end = buffer.find('\n');
+      if (header_end == std::string::npos && !at_end) continue;
+      body = header_end == std::string::npos ? buffer.size() : header_end + 1;
+    }
+    const std::size_t cut = at_end ? buffer.size() : lastSeparatorEnd(buffer, body);
+    if (cut == std::string::npos) continue;
+    digestRegion(std::string_view(buffer).substr(body, cut - body), buffer_offset + body, at_end,
+                 threads, input, digests);
+    buffer.erase(0, cut);
+    buffer_offset += cut;
+    body = 0;
+  }
+  return digests;
+}
+
+void recomputeCode(const InputFile& input, std::size_t number, const IsomerEntry& entry,
+                   IsomerScratch& scratch, std::string& block,
+                   std::vector<std::int32_t>& neighbours) {
+  block.resize(entry.length);
+  input.readAt(entry.offset, block.data(), block.size());
+  std::string fault;
+  const bool read = parseGraphBlock(block, neighbours, fault);
+  if (!read || shapeIsomer(neighbours, scratch).fault != ShapeFault::kNone) {
+    throw InputRefusal(input.shownName() + ": isomer " + std::to_string(number) +
+                       " changed while it was read");
+  }
+  scratch.coder.codeFrom(scratch.graph, CodeStart::unpacked(entry.start), scratch.code);
+}
+
+}  // namespace kavenor::exact
