@@ -55,6 +55,29 @@ bool CanonicalCoder::walk(const PlaneGraph& graph, CodeStart start, const std::u
   return smaller && !given_up;
 }
 
+namespace {
+
+// What a walk's first dart sees, in face sizes: the face on its side (the
+// one the walk turns into first), the face on its other side, then the
+// third face at its tail and at its head. Isomorphisms, mirror images
+// included, keep it; only darts with the smallest are walked from.
+std::uint64_t startKey(const PlaneGraph& graph, const Faces& faces, std::int32_t d,
+                       bool mirrored) {
+  const auto size = [&](std::int32_t dart) {
+    return static_cast<std::uint64_t>(faces.face_size[faces.dart_face[dart]]);
+  };
+  const std::int32_t back = graph.reverse[d];
+  const std::int32_t v = d / 3;
+  const std::int32_t w = back / 3;
+  const std::uint64_t left = size(mirrored ? back : d);
+  const std::uint64_t right = size(mirrored ? d : back);
+  const std::uint64_t third_tail = size(3 * v + (d - 3 * v + 2) % 3);
+  const std::uint64_t third_head = size(3 * w + (back - 3 * w + 2) % 3);
+  return (left << 48) | (right << 32) | (third_tail << 16) | third_head;
+}
+
+}  // namespace
+
 CodeStart CanonicalCoder::canonicalCode(const PlaneGraph& graph, const Faces& faces,
                                         std::vector<std::uint32_t>& code) {
   const std::size_t darts = graph.head.size();
@@ -64,18 +87,26 @@ CodeStart CanonicalCoder::canonicalCode(const PlaneGraph& graph, const Faces& fa
   code.resize(darts);
   trial_.resize(darts);
   const std::int32_t rarest = rarestFaceSize(faces);
-  CodeStart best_start;
-  bool have = false;
+  std::uint64_t smallest = ~std::uint64_t{0};
+  starts_.clear();
   for (int mirrored = 0; mirrored < 2; ++mirrored) {
     for (std::int32_t d = 0; d < static_cast<std::int32_t>(darts); ++d) {
       const std::int32_t side = mirrored ? graph.reverse[d] : d;
       if (faces.face_size[faces.dart_face[side]] != rarest) continue;
-      const CodeStart start{d, mirrored != 0};
-      if (walk(graph, start, have ? code.data() : nullptr, trial_.data())) {
-        std::swap(code, trial_);
-        best_start = start;
-        have = true;
-      }
+      const std::uint64_t key = startKey(graph, faces, d, mirrored != 0);
+      if (key > smallest) continue;
+      if (key < smallest) starts_.clear();
+      smallest = key;
+      starts_.push_back({d, mirrored != 0});
+    }
+  }
+  CodeStart best_start;
+  bool have = false;
+  for (const CodeStart& start : starts_) {
+    if (walk(graph, start, have ? code.data() : nullptr, trial_.data())) {
+      std::swap(code, trial_);
+      best_start = start;
+      have = true;
     }
   }
   return best_start;

@@ -33,7 +33,8 @@ struct CodeStart {
 // listed numbers; the graph can be rebuilt from it, so equal codes mean
 // isomorphic plane graphs. The canonical code is the smallest code over
 // the walks from every dart whose face (mirrored: the face on its other
-// side) has the rarest face size, in both senses. A 3-connected plane
+// side) has the rarest face size, in both senses, narrowed to those whose
+// neighbouring faces are smallest (an invariant choice, see the source). A 3-connected plane
 // graph has one embedding up to mirror image, so this decides isomorphism.
 class CanonicalCoder {
  public:
@@ -56,6 +57,7 @@ class CanonicalCoder {
   std::vector<std::uint8_t> entry_;    // the rotation place a vertex was reached from
   std::vector<std::int32_t> queue_;
   std::vector<std::uint32_t> trial_;
+  std::vector<CodeStart> starts_;
 };
 
 }  // namespace kavenor::exact
