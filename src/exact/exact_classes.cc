@@ -33,8 +33,7 @@ void confirmGroup(const std::vector<Key>& keys, std::size_t begin, std::size_t e
   for (std::size_t k = begin; k < end; ++k) {
     const int side = (keys[k].member & kOtherSide) ? 1 : 0;
     const std::uint32_t index = keys[k].member & ~kOtherSide;
-    recomputeCode(*sides.input[side], index + 1, sides.digests[side]->isomers[index], scratch,
-                  block, neighbours);
+    recomputeCode(*sides.input[side], *sides.digests[side], index + 1, scratch, block, neighbours);
     codes[k - begin] = scratch.code;
     std::size_t first = k;
     for (std::size_t f : firsts) {

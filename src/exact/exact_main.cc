@@ -64,9 +64,9 @@ int checkRelationFile(const std::string& name, const ExactClasses& classes,
 int run(const ExactArguments& arguments) {
   const unsigned threads = usableCores();
   InputFile current_input(arguments.current);
-  const FileDigests current = digestGraphFile(current_input, threads);
+  const FileDigests current = digestInput(current_input, threads);
   InputFile other_input(arguments.other);
-  const FileDigests other = digestGraphFile(other_input, threads);
+  const FileDigests other = digestInput(other_input, threads);
   const ExactClasses classes =
       classifyIsomers(current_input, current, other_input, other, threads);
   const ExactPairing pairing = pairByClasses(classes);

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "exact/graph_block_text.h"
+#include "exact/planar_code_digests.h"
 
 namespace kavenor::exact {
 
@@ -35,21 +36,8 @@ bool digestBlock(std::string_view text, std::uint64_t offset, IsomerScratch& scr
                  std::vector<std::int32_t>& neighbours, IsomerEntry& entry, bool& embedded,
                  std::string& fault) {
   if (!parseGraphBlock(text, neighbours, fault)) return false;
-  if (neighbours.empty()) {
-    fault = "no records";
-    return false;
-  }
-  const Shape shape = shapeIsomer(neighbours, scratch);
-  if (shape.fault != ShapeFault::kNone) {
-    fault = faultText(shape.fault);
-    if (!shape.detail.empty()) fault += " (" + shape.detail + ")";
-    return false;
-  }
-  embedded = shape.embedded_by_library;
-  const CodeStart start = scratch.coder.canonicalCode(scratch.graph, scratch.faces, scratch.code);
-  entry = {digestOf(scratch.code), offset, static_cast<std::uint32_t>(text.size()),
-           start.packed()};
-  return true;
+  return digestNeighbours(neighbours, offset, static_cast<std::uint32_t>(text.size()), scratch,
+                          entry, embedded, fault);
 }
 
 // Where the first separator line at or after `from` begins, or npos.
@@ -153,9 +141,9 @@ std::size_t lastSeparatorEnd(std::string_view buffer, std::size_t from) {
 
 }  // namespace
 
-FileDigests digestGraphFile(InputFile& input, unsigned threads) {
+FileDigests digestGraphFile(InputFile& input, std::string start, unsigned threads) {
   FileDigests digests;
-  std::string buffer;
+  std::string buffer = std::move(start);
   std::uint64_t buffer_offset = 0;  // of buffer[0] in the input
   std::size_t body = std::string::npos;  // where the first block begins, once the header is read
   bool at_end = false;
@@ -188,13 +176,29 @@ FileDigests digestGraphFile(InputFile& input, unsigned threads) {
   return digests;
 }
 
-void recomputeCode(const InputFile& input, std::size_t number, const IsomerEntry& entry,
+FileDigests digestInput(InputFile& input, unsigned threads) {
+  std::string start(kPlanarCodeMark.size(), '\0');
+  std::size_t got = 0;
+  while (got < start.size()) {
+    const std::size_t part = input.readOn(start.data() + got, start.size() - got);
+    if (part == 0) break;
+    got += part;
+  }
+  start.resize(got);
+  if (start == kPlanarCodeMark) return digestPlanarCode(input, std::move(start), threads);
+  return digestGraphFile(input, std::move(start), threads);
+}
+
+void recomputeCode(const InputFile& input, const FileDigests& digests, std::size_t number,
                    IsomerScratch& scratch, std::string& block,
                    std::vector<std::int32_t>& neighbours) {
+  const IsomerEntry& entry = digests.isomers[number - 1];
   block.resize(entry.length);
   input.readAt(entry.offset, block.data(), block.size());
   std::string fault;
-  const bool read = parseGraphBlock(block, neighbours, fault);
+  const bool read = digests.format == InputFormat::kPlanarCode
+                        ? planarBlockNeighbours(digests.header, block, neighbours)
+                        : parseGraphBlock(block, neighbours, fault);
   if (!read || shapeIsomer(neighbours, scratch).fault != ShapeFault::kNone) {
     throw InputRefusal(input.shownName() + ": isomer " + std::to_string(number) +
                        " changed while it was read");

@@ -6,35 +6,26 @@
 #include <string>
 #include <vector>
 
-#include "exact/code_digest.h"
 #include "exact/input_file.h"
+#include "exact/isomer_entry.h"
 #include "exact/isomer_shape.h"
 
 namespace kavenor::exact {
 
-// What is kept per isomer: its code's digest, where its block lies in the
-// input, and the start of a walk that gives its canonical code again.
-struct IsomerEntry {
-  CodeDigest digest;
-  std::uint64_t offset = 0;
-  std::uint32_t length = 0;
-  std::uint32_t start = 0;  // CodeStart::packed()
-};
+// Reads `input` once, a graph file or planar code (told apart by the
+// planar code header at its start), into the digests of its isomers'
+// codes. Refuses the input naming the first isomer that cannot be read or
+// is not a 3-connected cubic plane graph. `threads` >= 1.
+FileDigests digestInput(InputFile& input, unsigned threads);
 
-struct FileDigests {
-  std::vector<IsomerEntry> isomers;  // isomer k is isomers[k - 1]
-  std::uint64_t embedded_by_library = 0;  // isomers whose order read was not a plane embedding
-};
-
-// Reads `input` once: its first line is the header, then graph blocks each
+// The graph file: its first line is the header, then graph blocks each
 // ended by a separator line (see graph_block_text.h; the last one may end
-// with the file). Refuses the input naming the first isomer that cannot be
-// read or is not a 3-connected cubic plane graph. `threads` >= 1.
-FileDigests digestGraphFile(InputFile& input, unsigned threads);
+// with the file). `start` holds the bytes already read from `input`.
+FileDigests digestGraphFile(InputFile& input, std::string start, unsigned threads);
 
 // Recomputes into scratch.code the canonical code of isomer `number` of
-// `input`, described by `entry`, from its block read again.
-void recomputeCode(const InputFile& input, std::size_t number, const IsomerEntry& entry,
+// `input` (whose digests are `digests`) from its block read again.
+void recomputeCode(const InputFile& input, const FileDigests& digests, std::size_t number,
                    IsomerScratch& scratch, std::string& block,
                    std::vector<std::int32_t>& neighbours);
 
