@@ -89,15 +89,20 @@ CodeStart CanonicalCoder::canonicalCode(const PlaneGraph& graph, const Faces& fa
   const std::int32_t rarest = rarestFaceSize(faces);
   std::uint64_t smallest = ~std::uint64_t{0};
   starts_.clear();
-  for (int mirrored = 0; mirrored < 2; ++mirrored) {
-    for (std::int32_t d = 0; d < static_cast<std::int32_t>(darts); ++d) {
-      const std::int32_t side = mirrored ? graph.reverse[d] : d;
-      if (faces.face_size[faces.dart_face[side]] != rarest) continue;
-      const std::uint64_t key = startKey(graph, faces, d, mirrored != 0);
-      if (key > smallest) continue;
-      if (key < smallest) starts_.clear();
-      smallest = key;
-      starts_.push_back({d, mirrored != 0});
+  // The darts whose side is a face of the rarest size: each dart of such a
+  // face, and (mirrored) each dart whose reverse lies on one.
+  for (std::int32_t f = 0; f < faces.count(); ++f) {
+    if (faces.face_size[f] != rarest) continue;
+    for (std::int32_t k = faces.face_start[f]; k < faces.face_start[f + 1]; ++k) {
+      for (int mirrored = 0; mirrored < 2; ++mirrored) {
+        const std::int32_t dart = faces.face_darts[k];
+        const std::int32_t d = mirrored ? graph.reverse[dart] : dart;
+        const std::uint64_t key = startKey(graph, faces, d, mirrored != 0);
+        if (key > smallest) continue;
+        if (key < smallest) starts_.clear();
+        smallest = key;
+        starts_.push_back({d, mirrored != 0});
+      }
     }
   }
   CodeStart best_start;

@@ -18,23 +18,26 @@ inline std::int32_t nextOnFace(const PlaneGraph& graph, std::int32_t d) {
 void traceFaces(const PlaneGraph& graph, Faces& faces) {
   const auto darts = static_cast<std::int32_t>(graph.head.size());
   faces.dart_face.assign(darts, -1);
-  faces.face_darts.clear();
+  faces.face_darts.resize(darts);  // every dart lies on exactly one face
   faces.face_start.clear();
   faces.face_size.clear();
+  std::int32_t* dart_face = faces.dart_face.data();
+  std::int32_t* face_darts = faces.face_darts.data();
+  std::int32_t placed = 0;
   for (std::int32_t first = 0; first < darts; ++first) {
-    if (faces.dart_face[first] >= 0) continue;
+    if (dart_face[first] >= 0) continue;
     const std::int32_t face = faces.count();
-    faces.face_start.push_back(static_cast<std::int32_t>(faces.face_darts.size()));
+    const std::int32_t start = placed;
     std::int32_t d = first;
     do {
-      faces.dart_face[d] = face;
-      faces.face_darts.push_back(d);
+      dart_face[d] = face;
+      face_darts[placed++] = d;
       d = nextOnFace(graph, d);
     } while (d != first);
-    faces.face_size.push_back(static_cast<std::int32_t>(faces.face_darts.size()) -
-                              faces.face_start.back());
+    faces.face_start.push_back(start);
+    faces.face_size.push_back(placed - start);
   }
-  faces.face_start.push_back(static_cast<std::int32_t>(faces.face_darts.size()));
+  faces.face_start.push_back(placed);
 }
 
 bool isSphereEmbedding(const PlaneGraph& graph, const Faces& faces) {

@@ -8,7 +8,8 @@ namespace {
 
 inline bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == ','; }
 
-// Reads one integer of up to nine digits at `at`, after blanks and commas.
+// Reads one integer of up to nine digits at `at`, after blanks and commas,
+// ended by a blank, a comma, a line end or the end of `line`.
 bool readNumber(std::string_view line, std::size_t& at, std::int32_t& value) {
   while (at < line.size() && isBlank(line[at])) ++at;
   bool negative = false;
@@ -20,15 +21,8 @@ bool readNumber(std::string_view line, std::size_t& at, std::int32_t& value) {
     result = result * 10 + (line[at++] - '0');
   }
   if (digits == 0) return false;
-  if (at < line.size() && !isBlank(line[at])) return false;
+  if (at < line.size() && !isBlank(line[at]) && line[at] != '\n') return false;
   value = negative ? -result : result;
-  return true;
-}
-
-bool isBlankLine(std::string_view line) {
-  for (char c : line) {
-    if (!isBlank(c)) return false;
-  }
   return true;
 }
 
@@ -52,25 +46,49 @@ std::string_view lineAt(std::string_view text, std::size_t from, std::size_t& ne
   return text.substr(from, stop - from);
 }
 
+namespace {
+
+// Reads one record line from `at` (up to its line end or the text's end)
+// into `values`; gives how many values it held, or -1 for a line that
+// holds something else or more than four values. Moves `at` past the line.
+int readRecord(std::string_view text, std::size_t& at, std::int32_t (&values)[4]) {
+  int count = 0;
+  bool bad = false;
+  while (at < text.size() && text[at] != '\n') {
+    const char c = text[at];
+    if (isBlank(c)) {
+      ++at;
+      continue;
+    }
+    std::size_t from = at;
+    std::int32_t value = 0;
+    if (!readNumber(text, from, value) || count == 4) {
+      bad = true;
+      while (at < text.size() && text[at] != '\n') ++at;
+      break;
+    }
+    values[count++] = value;
+    at = from;
+  }
+  if (at < text.size()) ++at;  // the line end
+  return bad ? -1 : count;
+}
+
+}  // namespace
+
 bool parseGraphBlock(std::string_view text, std::vector<std::int32_t>& neighbours,
                      std::string& error) {
   neighbours.clear();
   std::size_t line_number = 0;
-  for (std::size_t at = 0, next = 0; at < text.size(); at = next) {
-    const std::string_view line = lineAt(text, at, next);
+  for (std::size_t at = 0; at < text.size();) {
     ++line_number;
-    if (isBlankLine(line)) continue;
-    std::size_t position = 0;
     std::int32_t values[4];
-    for (std::int32_t& value : values) {
-      if (!readNumber(line, position, value)) {
-        error = "line " + std::to_string(line_number) +
-                " of the block is not a record of four integers";
-        return false;
-      }
-    }
-    if (!isBlankLine(line.substr(position))) {
-      error = "line " + std::to_string(line_number) + " of the block holds more than four values";
+    const int count = readRecord(text, at, values);
+    if (count == 0) continue;
+    if (count != 4) {
+      error = "line " + std::to_string(line_number) +
+              (count < 0 ? " of the block is not a record of four integers"
+                         : " of the block holds fewer than four values");
       return false;
     }
     neighbours.insert(neighbours.end(), values + 1, values + 4);

@@ -199,11 +199,14 @@ void recomputeCode(const InputFile& input, const FileDigests& digests, std::size
   const bool read = digests.format == InputFormat::kPlanarCode
                         ? planarBlockNeighbours(digests.header, block, neighbours)
                         : parseGraphBlock(block, neighbours, fault);
-  if (!read || shapeIsomer(neighbours, scratch).fault != ShapeFault::kNone) {
+  const bool by_library = (entry.start & IsomerEntry::kEmbeddedByLibrary) != 0;
+  if (!read || !reshapeIsomer(neighbours, by_library, scratch)) {
     throw InputRefusal(input.shownName() + ": isomer " + std::to_string(number) +
                        " changed while it was read");
   }
-  scratch.coder.codeFrom(scratch.graph, CodeStart::unpacked(entry.start), scratch.code);
+  scratch.coder.codeFrom(scratch.graph,
+                         CodeStart::unpacked(entry.start & ~IsomerEntry::kEmbeddedByLibrary),
+                         scratch.code);
 }
 
 }  // namespace kavenor::exact

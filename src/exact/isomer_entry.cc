@@ -17,7 +17,8 @@ bool digestNeighbours(const std::vector<std::int32_t>& neighbours, std::uint64_t
   }
   embedded = shape.embedded_by_library;
   const CodeStart start = scratch.coder.canonicalCode(scratch.graph, scratch.faces, scratch.code);
-  entry = {digestOf(scratch.code), offset, length, start.packed()};
+  entry = {digestOf(scratch.code), offset, length,
+           start.packed() | (embedded ? IsomerEntry::kEmbeddedByLibrary : 0u)};
   return true;
 }
 

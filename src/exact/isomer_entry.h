@@ -16,7 +16,10 @@ struct IsomerEntry {
   CodeDigest digest;
   std::uint64_t offset = 0;
   std::uint32_t length = 0;
-  std::uint32_t start = 0;  // CodeStart::packed()
+  std::uint32_t start = 0;  // CodeStart::packed(), and kEmbeddedByLibrary when so
+
+  // Set in `start` when the order read was not a plane embedding.
+  static constexpr std::uint32_t kEmbeddedByLibrary = 0x80000000u;
 };
 
 enum class InputFormat { kGraphFile, kPlanarCode };

@@ -29,4 +29,11 @@ Shape shapeIsomer(const std::vector<std::int32_t>& neighbours, IsomerScratch& sc
   return shape;
 }
 
+bool reshapeIsomer(const std::vector<std::int32_t>& neighbours, bool by_library,
+                   IsomerScratch& scratch) {
+  std::string detail;
+  if (buildPlaneGraph(neighbours, scratch.graph, detail) != ShapeFault::kNone) return false;
+  return !by_library || embedInPlane(scratch.graph);
+}
+
 }  // namespace kavenor::exact

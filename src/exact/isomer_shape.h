@@ -34,4 +34,11 @@ struct Shape {
 // then checks 3-connectivity.
 Shape shapeIsomer(const std::vector<std::int32_t>& neighbours, IsomerScratch& scratch);
 
+// Builds scratch.graph again for an isomer that shapeIsomer accepted, with
+// the order read or (`by_library`) the library's embedding, without the
+// checks: enough for a walk from a start found before. False when the
+// neighbours are no longer those of a cubic (planar) graph.
+bool reshapeIsomer(const std::vector<std::int32_t>& neighbours, bool by_library,
+                   IsomerScratch& scratch);
+
 }  // namespace kavenor::exact
