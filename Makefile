@@ -1,7 +1,7 @@
 # Thin wrapper over the CMake presets in CMakePresets.json.
 PACKAGES := g++ cmake make pkg-config liblapack-dev libblas-dev libgtest-dev \
             googletest xz-utils python3 python3-matplotlib dpkg-dev file man-db \
-            libopenmpi-dev openmpi-bin
+            libopenmpi-dev openmpi-bin libboost-graph-dev nauty
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 # ON makes every compiler warning an error; CI builds set it.

@@ -27,7 +27,12 @@ struct Run {
   int status = -1;
   long peak_kib = 0;
   double seconds = 0.0;
+  double cpu_seconds = 0.0;  // user and system time of the child
 };
+
+constexpr int kRatioPasses = 3;
+
+double secondsOfTime(const timeval& time) { return time.tv_sec + time.tv_usec / 1e6; }
 
 // Runs `arguments` (the program first) in `folder`, standard input from
 // `input` (or /dev/null), both output streams to files there.
@@ -58,6 +63,7 @@ Run runProgram(const std::vector<std::string>& arguments, const std::filesystem:
     if (::wait4(child, &status, 0, &usage) != child) throw std::runtime_error("wait4 failed");
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.peak_kib = usage.ru_maxrss;
+    run.cpu_seconds = secondsOfTime(usage.ru_utime) + secondsOfTime(usage.ru_stime);
   });
   return run;
 }
@@ -177,19 +183,28 @@ void runExactRatioBench(const std::string& path, const GraphShape& shape,
   std::filesystem::create_directories(folder);
   const std::string answers = (folder / "answers.txt").string();
   std::ofstream(answers) << path << "\n" << shape.atoms << "\n" << shape.isomers << "\n0\nresult.txt\n\n";
-  const Run kavenor = runProgram({KAVENOR_BINARY}, folder, answers);
-  const Run exact = runProgram({exactBinary(), path, path}, folder, "");
+  // The fastest of three passes of each, one after the other, on a machine
+  // that others share.
+  Run kavenor, exact;
+  for (int pass = 0; pass < kRatioPasses; ++pass) {
+    const Run k = runProgram({KAVENOR_BINARY}, folder, answers);
+    const Run e = runProgram({exactBinary(), path, path}, folder, "");
+    std::printf("pass %d: kavenor %.2f s (CPU %.2f s, status %d), kavenor-exact %.2f s (CPU %.2f s, status %d)\n",
+                pass + 1, k.seconds, k.cpu_seconds, k.status, e.seconds, e.cpu_seconds, e.status);
+    if (pass == 0 || k.seconds < kavenor.seconds) kavenor = k;
+    if (pass == 0 || e.seconds < exact.seconds) exact = e;
+  }
   const double per_kavenor = kavenor.seconds / shape.isomers * 1e6;
   const double per_exact = exact.seconds / shape.isomers * 1e6;
-  std::printf("kavenor (Fingerprints, then matched with itself): %.2f s, %.1f us per isomer, status %d\n",
-              kavenor.seconds, per_kavenor, kavenor.status);
-  std::printf("kavenor-exact (the file paired with itself):       %.2f s, %.1f us per isomer, status %d\n",
-              exact.seconds, per_exact, exact.status);
+  std::printf("kavenor (Fingerprints, then matched with itself): %.1f us per isomer\n", per_kavenor);
+  std::printf("kavenor-exact (the file paired with itself):       %.1f us per isomer\n", per_exact);
   std::fflush(stdout);
   std::filesystem::remove_all(folder);
   const double ratio = per_kavenor / per_exact;
-  summary.addFigure("kavenor / kavenor-exact: us per isomer",
+  summary.addFigure("kavenor / kavenor-exact: us per isomer (fastest of 3)",
                     fixed(per_kavenor, 1) + " / " + fixed(per_exact, 1));
+  summary.addFigure("kavenor / kavenor-exact: CPU seconds (those runs)",
+                    fixed(kavenor.cpu_seconds, 2) + " / " + fixed(exact.cpu_seconds, 2));
   summary.addTarget("kavenor-exact: faster per isomer than the compute branch, x", fixed(ratio, 1),
                     ">= 20", ratio >= 20.0 && kavenor.status == 0 && exact.status == 0);
 }
@@ -216,16 +231,24 @@ void runExactLargeBench(const std::string& c80_path, const std::string& work, Su
   std::size_t records = 0;
   const std::size_t right = rightPairs(folder / "relat-exact.txt", size, current, other, records);
   const double per_isomer_bytes = run.peak_kib * 1024.0 / (2.0 * total);
-  std::printf("kavenor-exact: %.2f s, status %d (1: each file holds every isomer %d times), "
-              "peak resident memory %.1f MiB (%.0f bytes per isomer of both files)\n",
-              run.seconds, run.status, kCopies, run.peak_kib / 1024.0, per_isomer_bytes);
+  std::printf("kavenor-exact: %.2f s (CPU %.1f s), status %d (1: each file holds every isomer %d "
+              "times), peak resident memory %.1f MiB (%.0f bytes per isomer of both files)\n",
+              run.seconds, run.cpu_seconds, run.status, kCopies, run.peak_kib / 1024.0,
+              per_isomer_bytes);
   std::printf("relation file: %zu records, %zu pairs of copies of one isomer\n", records, right);
-  std::printf("report:\n%s", textOf(folder / "errors.txt").substr(0, 2000).c_str());
+  std::istringstream report(textOf(folder / "errors.txt"));
+  std::printf("report (first lines, cut at 100 characters):\n");
+  int shown = 0;
+  for (std::string line; shown < 7 && std::getline(report, line); ++shown) {
+    std::printf("%s\n", line.substr(0, 100).c_str());
+  }
   std::fflush(stdout);
   std::filesystem::remove_all(folder);
   summary.addTarget("kavenor-exact: 2 x " + std::to_string(total) + " isomers paired, s",
                     fixed(run.seconds, 2), "< 20",
                     run.seconds < 20.0 && run.status == 1 && records == total && right == total);
+  summary.addFigure("kavenor-exact: 2 x " + std::to_string(total) + " isomers, CPU seconds",
+                    fixed(run.cpu_seconds, 1));
   summary.addTarget("kavenor-exact: peak memory per isomer, bytes", fixed(per_isomer_bytes, 0),
                     "<= 200", per_isomer_bytes <= 200.0);
 }
