@@ -10,6 +10,7 @@ namespace kavenor::exact {
 namespace {
 
 constexpr std::uint32_t kOtherSide = 0x80000000u;
+constexpr std::size_t kGroupsPerTake = 256;
 
 struct Key {
   CodeDigest digest;
@@ -84,10 +85,12 @@ ExactClasses classifyIsomers(const InputFile& current_input, const FileDigests& 
   }
   std::atomic<std::uint64_t> collisions{0};
   std::atomic<bool> failed{false};
-  std::vector<std::string> failures(std::max(1u, threads));
+  std::atomic<std::size_t> next{0};  // the next run of kGroupsPerTake groups to confirm
+  const unsigned workers = std::max(1u, threads);
+  std::vector<std::string> failures(workers);
   {
     std::vector<std::jthread> running;
-    for (unsigned t = 0; t < std::max(1u, threads); ++t) {
+    for (unsigned t = 0; t < workers; ++t) {
       running.emplace_back([&, t] {
         IsomerScratch scratch;
         std::string block;
@@ -95,9 +98,12 @@ ExactClasses classifyIsomers(const InputFile& current_input, const FileDigests& 
         std::vector<std::vector<std::uint32_t>> codes;
         std::uint64_t own = 0;
         try {
-          for (std::size_t g = t; g < groups.size() && !failed; g += std::max(1u, threads)) {
-            confirmGroup(keys, groups[g].first, groups[g].second, sides, scratch, block,
-                         neighbours, codes, own);
+          for (std::size_t first; !failed && (first = next.fetch_add(kGroupsPerTake)) < groups.size();) {
+            const std::size_t end = std::min(groups.size(), first + kGroupsPerTake);
+            for (std::size_t g = first; g < end; ++g) {
+              confirmGroup(keys, groups[g].first, groups[g].second, sides, scratch, block,
+                           neighbours, codes, own);
+            }
           }
         } catch (const InputRefusal& refusal) {
           failures[t] = refusal.what();

@@ -1,6 +1,7 @@
 #include "exact/isomer_digests.h"
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 #include <string_view>
 #include <thread>
@@ -13,6 +14,7 @@ namespace kavenor::exact {
 namespace {
 
 constexpr std::size_t kChunkBytes = std::size_t{64} << 20;
+constexpr std::size_t kSharesPerThread = 8;
 
 // The first fault met by one worker: its isomer among the worker's own.
 struct WorkerFault {
@@ -96,23 +98,29 @@ std::size_t lineStartFrom(std::string_view region, std::size_t at) {
 
 // Digests the whole blocks of `region` (which begins with a block) on
 // `threads` workers, appending to `digests` in order; refuses on a fault.
+// The region is cut into many more shares than workers, which take the
+// next share as they finish one, so that a slow core holds up little.
 void digestRegion(std::string_view region, std::uint64_t region_offset, bool at_end,
                   unsigned threads, const InputFile& input, FileDigests& digests) {
-  const unsigned workers = std::max(1u, std::min<unsigned>(threads, region.size() / 4096 + 1));
-  std::vector<Share> shares(workers);
-  for (unsigned k = 0; k < workers; ++k) {
-    shares[k].from = lineStartFrom(region, region.size() * k / workers);
+  const std::size_t wanted = std::size_t{threads} * kSharesPerThread;
+  const std::size_t count = std::max<std::size_t>(1, std::min(wanted, region.size() / 4096 + 1));
+  std::vector<Share> shares(count);
+  for (std::size_t k = 0; k < count; ++k) {
+    shares[k].from = lineStartFrom(region, region.size() * k / count);
     shares[k].owns_first = k == 0;
   }
-  for (unsigned k = 0; k < workers; ++k) {
-    shares[k].to = k + 1 < workers ? shares[k + 1].from : region.size() + 1;
+  for (std::size_t k = 0; k < count; ++k) {
+    shares[k].to = k + 1 < count ? shares[k + 1].from : region.size() + 1;
   }
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (std::size_t k; (k = next++) < count;) runShare(region, region_offset, at_end, shares[k]);
+  };
   {
     std::vector<std::jthread> running;
-    for (unsigned k = 1; k < workers; ++k) {
-      running.emplace_back([&, k] { runShare(region, region_offset, at_end, shares[k]); });
-    }
-    runShare(region, region_offset, at_end, shares[0]);
+    const unsigned workers = static_cast<unsigned>(std::min<std::size_t>(threads, count));
+    for (unsigned t = 1; t < workers; ++t) running.emplace_back(work);
+    work();
   }
   for (Share& share : shares) {
     if (share.fault) {
