@@ -70,7 +70,9 @@ int run(const ExactArguments& arguments) {
   const ExactClasses classes =
       classifyIsomers(current_input, current, other_input, other, threads);
   const ExactPairing pairing = pairByClasses(classes);
-  writeRelationFile(arguments.relation, pairing, {arguments.current, arguments.other});
+  std::vector<std::string> keep{arguments.current, arguments.other};
+  if (arguments.check) keep.push_back(*arguments.check);
+  writeRelationFile(arguments.relation, pairing, keep);
   for (const std::string& line :
        pairingReport(current_input.shownName(), current, other_input.shownName(), other, pairing,
                      arguments.relation)) {

@@ -60,7 +60,7 @@ void writeRelationFile(const std::string& name, const ExactPairing& pairing,
                        const std::vector<std::string>& keep) {
   for (const std::string& input : keep) {
     if (input != "-" && sameFile(name, input)) {
-      throw InputRefusal(name + ": is an input of this run; not replaced");
+      throw InputRefusal(name + ": is a file this run reads; not replaced");
     }
   }
   const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);

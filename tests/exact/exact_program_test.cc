@@ -223,7 +223,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "kavenor-exact: word.w0d: isomer 1: line 1 of the block is not a record of "
                      "four integers"},
         RefusedInput{"relation_file_is_an_input", {"-o", "C20.w0d", "C20.w0d", "C20.w0d"},
-                     "kavenor-exact: C20.w0d: is an input of this run; not replaced"}),
+                     "kavenor-exact: C20.w0d: is a file this run reads; not replaced"},
+        RefusedInput{"relation_file_is_the_checked_one",
+                     {"-o", "./C20.w0d", "--check", "C20.w0d", "-", "C20.w0d"},
+                     "kavenor-exact: ./C20.w0d: is a file this run reads; not replaced"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ExactProgram, HelpAndVersionGoToStandardOutput) {
