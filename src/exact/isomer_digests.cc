@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <thread>
@@ -13,7 +17,7 @@ namespace kavenor::exact {
 
 namespace {
 
-constexpr std::size_t kChunkBytes = std::size_t{64} << 20;
+constexpr std::size_t kChunkBytes = std::size_t{16} << 20;
 constexpr std::size_t kSharesPerThread = 8;
 
 // The first fault met by one worker: its isomer among the worker's own.
@@ -147,41 +151,84 @@ std::size_t lastSeparatorEnd(std::string_view buffer, std::size_t from) {
   return std::string_view::npos;
 }
 
+// Bytes of the input, read a chunk at a time (without the zero-filling of
+// a string). Lifetime: the view is valid until the next refill.
+class ChunkBuffer {
+ public:
+  std::string_view view() const { return {data_.get(), size_}; }
+
+  // Puts `carried` (bytes of another buffer) first, then reads up to a
+  // chunk more; false when the input has ended.
+  bool refill(InputFile& input, std::string_view carried) {
+    if (carried.size() > (std::size_t{1} << 40)) throw std::bad_alloc();  // no block is so long
+    const std::size_t wanted = carried.size() + kChunkBytes;
+    if (wanted > capacity_) {
+      data_ = std::make_unique_for_overwrite<char[]>(wanted);
+      capacity_ = wanted;
+    }
+    std::copy(carried.begin(), carried.end(), data_.get());
+    size_ = carried.size();
+    while (size_ < wanted) {
+      const std::size_t part = input.readOn(data_.get() + size_, wanted - size_);
+      if (part == 0) return false;
+      size_ += part;
+    }
+    return true;
+  }
+
+ private:
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
+
 }  // namespace
 
 FileDigests digestGraphFile(InputFile& input, std::string start, unsigned threads) {
   FileDigests digests;
-  std::string buffer = std::move(start);
-  std::uint64_t buffer_offset = 0;  // of buffer[0] in the input
-  std::size_t body = std::string::npos;  // where the first block begins, once the header is read
-  bool at_end = false;
-  while (!at_end) {
-    const std::size_t old = buffer.size();
-    buffer.resize(old + kChunkBytes);
-    std::size_t got = 0;
-    while (got < kChunkBytes) {
-      const std::size_t part = input.readOn(buffer.data() + old + got, kChunkBytes - got);
-      if (part == 0) {
-        at_end = true;
-        break;
-      }
-      got += part;
-    }
-    buffer.resize(old + got);
-    if (body == std::string::npos) {
-      const std::size_t header_end = buffer.find('\n');
-      if (header_end == std::string::npos && !at_end) continue;
-      body = header_end == std::string::npos ? buffer.size() : header_end + 1;
-    }
+  ChunkBuffer buffers[2];
+  int now = 0;
+  bool at_end = !buffers[now].refill(input, start);
+  std::size_t body = buffers[now].view().find('\n');  // where the first block begins
+  while (body == std::string_view::npos && !at_end) {
+    at_end = !buffers[1 - now].refill(input, buffers[now].view());
+    now = 1 - now;
+    body = buffers[now].view().find('\n');
+  }
+  body = body == std::string_view::npos ? buffers[now].view().size() : body + 1;
+  std::uint64_t buffer_offset = 0;  // of the buffer's first byte in the input
+  while (true) {
+    const std::string_view buffer = buffers[now].view();
     const std::size_t cut = at_end ? buffer.size() : lastSeparatorEnd(buffer, body);
-    if (cut == std::string::npos) continue;
-    digestRegion(std::string_view(buffer).substr(body, cut - body), buffer_offset + body, at_end,
-                 threads, input, digests);
-    buffer.erase(0, cut);
+    if (cut == std::string_view::npos) {  // no whole block yet: read on
+      at_end = !buffers[1 - now].refill(input, buffer);
+      now = 1 - now;
+      continue;
+    }
+    const std::string_view region = buffer.substr(body, cut - body);
+    if (at_end) {
+      digestRegion(region, buffer_offset + body, true, threads, input, digests);
+      return digests;
+    }
+    // The next chunk is read while this one's blocks are digested.
+    std::exception_ptr failure;
+    bool next_at_end = false;
+    {
+      std::jthread digesting([&] {
+        try {
+          digestRegion(region, buffer_offset + body, false, threads, input, digests);
+        } catch (...) {
+          failure = std::current_exception();
+        }
+      });
+      next_at_end = !buffers[1 - now].refill(input, buffer.substr(cut));
+    }
+    if (failure) std::rethrow_exception(failure);
     buffer_offset += cut;
     body = 0;
+    now = 1 - now;
+    at_end = next_at_end;
   }
-  return digests;
 }
 
 FileDigests digestInput(InputFile& input, unsigned threads) {
