@@ -3,6 +3,7 @@
 // file, and the exit statuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <sstream>
@@ -82,6 +83,36 @@ TEST(ExactProgram, PairsAShuffledTwinFromStandardInputWithPlanarCode) {
   EXPECT_NE(r.err.find("kavenor-exact: standard input: 1812 isomers (1812 with a neighbour order"),
             std::string::npos)
       << r.err;
+}
+
+// C80 is read in several chunks; its twin, renumbered, in a shuffled order
+// and with CR LF line ends, comes through a pipe.
+TEST(ExactProgram, PairsTheC80SetWithATwinReadInChunks) {
+  const std::vector<Isomer> c80 = isomersOf(completeSetText("C80"));
+  ASSERT_EQ(c80.size(), 31924u);
+  std::vector<std::size_t> order(c80.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::mt19937 random(80);
+  std::shuffle(order.begin(), order.end(), random);
+  std::vector<Isomer> twin;
+  std::vector<int> position(c80.size());
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    twin.push_back(relabelled(c80[order[k]], random));
+    position[order[k]] = static_cast<int>(k + 1);
+  }
+  std::string twin_text;
+  for (char c : graphFileText(twin)) twin_text += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  TempFolder folder;
+  folder.write("C80.w0d", graphFileText(c80));
+  folder.write("twin.w0d", twin_text);
+  ProgramOptions options;
+  options.binary = "/bin/sh";
+  options.arguments = {"-c", std::string("cat twin.w0d | '") + KAVENOR_EXACT_BINARY + "' C80.w0d -"};
+  const ProgramResult r = runProgram(folder.path(), "", options);
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::string expected;
+  for (std::size_t k = 0; k < c80.size(); ++k) expected += pairRecord(static_cast<int>(k + 1), position[k]);
+  EXPECT_TRUE(folder.read("relat-exact.txt") == expected);
 }
 
 // C28 holds two isomers A and B; A2 is A renumbered.
