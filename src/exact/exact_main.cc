@@ -16,13 +16,15 @@
 #include "exact/isomer_digests.h"
 #include "exact/relation_check.h"
 #include "exact/relation_output.h"
+#include "runtime/report.h"
 
 namespace kavenor::exact {
 namespace {
 
 constexpr const char* kName = "kavenor-exact";
 
-void say(const std::string& line) { std::fprintf(stderr, "%s: %s\n", kName, line.c_str()); }
+// One line of the report on standard error, under the program's tag.
+void say(const std::string& line) { reportLine(line); }
 
 bool writeOut(const std::string& text) {
   return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
@@ -87,6 +89,7 @@ int run(const ExactArguments& arguments) {
 
 int main(int argc, char** argv) {
   using namespace kavenor::exact;
+  kavenor::setReportTag(kName);
   const ExactArguments arguments =
       parseExactArguments(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
   switch (arguments.action) {
@@ -95,8 +98,7 @@ int main(int argc, char** argv) {
     case ExactAction::kVersion:
       return writeOut(std::string(kName) + " " + KAVENOR_VERSION + "\n") ? 0 : 2;
     case ExactAction::kUsageError:
-      say(arguments.error);
-      say(std::string("try '") + kName + " --help' for the usage");
+      kavenor::reportUsageError(arguments.error);
       return 2;
     case ExactAction::kPair:
       break;

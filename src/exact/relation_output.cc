@@ -9,6 +9,7 @@
 
 #include "app/pairing_output.h"
 #include "exact/input_file.h"
+#include "records/descriptor_sink.h"
 #include "records/record_sink.h"
 #include "records/run_stop.h"
 
