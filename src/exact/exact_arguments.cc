@@ -79,9 +79,10 @@ ExactArguments parseExactArguments(const std::vector<std::string>& arguments) {
 
 std::string exactUsage() {
   return "Usage: kavenor-exact [-o FILE] [--check RELATION] CURRENT OTHER\n"
-         "Pairs the isomers of two graph files exactly, by the canonical form of\n"
-         "each isomer's plane embedding, and writes the pairing in the layout of\n"
-         "relat.txt. A name - reads standard input (for one input only).\n"
+         "Pairs the isomers of two graph files (or planar code, told by its header\n"
+         ">>planar_code) exactly, by the canonical form of each isomer's plane\n"
+         "embedding, and writes the pairing in the layout of relat.txt. A name -\n"
+         "reads standard input (for one input only).\n"
          "\n"
          "  -o, --output FILE   write the relation file to FILE (default relat-exact.txt)\n"
          "  --check RELATION    compare RELATION, a relation file that kavenor wrote for\n"

@@ -80,6 +80,7 @@ int run(const ExactArguments& arguments) {
                      arguments.relation)) {
     say(line);
   }
+  say(confirmationLine(classes));
   if (arguments.check) return checkRelationFile(*arguments.check, classes, pairing);
   return pairing.oneToOne() ? 0 : 1;
 }

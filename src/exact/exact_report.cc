@@ -52,6 +52,12 @@ std::vector<std::string> pairingReport(const std::string& current_name, const Fi
   return lines;
 }
 
+std::string confirmationLine(const ExactClasses& classes) {
+  return "digest matches confirmed by the full codes: " +
+         countOf(classes.confirmed, "isomer", "isomers") + ", " +
+         countOf(classes.digest_collisions, "digest collision", "digest collisions") + " found";
+}
+
 std::string checkSummary(const std::string& name, const RelationCheck& check) {
   return name + ": " + countOf(check.links, "link", "links") + " checked, " +
          std::to_string(check.wrong) + " wrong; " +

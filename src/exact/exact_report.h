@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "exact/exact_classes.h"
 #include "exact/exact_pairing.h"
 #include "exact/isomer_digests.h"
 #include "exact/relation_check.h"
@@ -17,6 +18,10 @@ inline constexpr std::size_t kGroupsShown = 20;
 std::vector<std::string> pairingReport(const std::string& current_name, const FileDigests& current,
                                        const std::string& other_name, const FileDigests& other,
                                        const ExactPairing& pairing, const std::string& relation);
+
+// The line on the confirmation: isomers whose codes were compared in full,
+// and digest groups that held different codes.
+std::string confirmationLine(const ExactClasses& classes);
 
 // The summary line of a check of the relation file `name`.
 std::string checkSummary(const std::string& name, const RelationCheck& check);

@@ -66,6 +66,10 @@ TEST(ExactProgram, PairsASetWithItsRenumberedTwinAsTheRenumbering) {
   EXPECT_NE(r.err.find("kavenor-exact: paired: 1812 of 1812\n"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("kavenor-exact: one to one; relation file: relat-exact.txt\n"),
             std::string::npos);
+  EXPECT_NE(r.err.find("kavenor-exact: digest matches confirmed by the full codes: 3624 isomers, "
+                       "0 digest collisions found\n"),
+            std::string::npos)
+      << r.err;
 }
 
 // The twin with every record's neighbours shuffled as well, read from
