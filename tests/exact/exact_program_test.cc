@@ -119,6 +119,34 @@ TEST(ExactProgram, PairsTheC80SetWithATwinReadInChunks) {
   EXPECT_TRUE(folder.read("relat-exact.txt") == expected);
 }
 
+// One core or all: the same relation file and the same report.
+TEST(ExactProgram, OutputDoesNotDependOnTheCores) {
+  TempFolder folder;
+  std::mt19937 random(61);
+  std::vector<Isomer> twin = isomersOf(dataText("examples/C60-renumbered.w0d"));
+  twin.resize(900);
+  for (Isomer& isomer : twin) isomer = shuffledNeighbours(isomer, random);
+  folder.write("twin.w0d", graphFileText(twin));
+  folder.copyData("examples/C60.w0d", "C60.w0d");
+  std::vector<std::string> outputs;
+  std::vector<std::string> reports;
+  for (bool one_core : {true, false}) {
+    ProgramOptions options;
+    options.binary = KAVENOR_EXACT_BINARY;
+    options.one_core = one_core;
+    options.arguments = {"C60.w0d", "twin.w0d"};
+    const ProgramResult r = runProgram(folder.path(), "", options);
+    EXPECT_EQ(r.status, 1) << r.err;  // 912 isomers of C60 have no partner there
+    outputs.push_back(folder.read("relat-exact.txt"));
+    reports.push_back(r.err);
+  }
+  EXPECT_TRUE(outputs[0] == outputs[1]);
+  EXPECT_EQ(reports[0], reports[1]);
+  EXPECT_NE(reports[0].find("kavenor-exact: without partner: 912 in C60.w0d, 0 in twin.w0d\n"),
+            std::string::npos)
+      << reports[0];
+}
+
 // C28 holds two isomers A and B; A2 is A renumbered.
 struct PairingCase {
   std::string name;
