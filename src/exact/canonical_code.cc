@@ -58,13 +58,20 @@ bool CanonicalCoder::walk(const PlaneGraph& graph, CodeStart start, const std::u
 namespace {
 
 // What a walk's first dart sees, in face sizes: the face on its side (the
-// one the walk turns into first), the face on its other side, then the
-// third face at its tail and at its head. Isomorphisms, mirror images
-// included, keep it; only darts with the smallest are walked from.
+// one the walk turns into first), the face on its other side, the third
+// face at its tail and at its head, and the third face at the head of the
+// next dart on its side. Isomorphisms, mirror images included, keep it;
+// only darts with the smallest are walked from.
 std::uint64_t startKey(const PlaneGraph& graph, const Faces& faces, std::int32_t d,
                        bool mirrored) {
   const auto size = [&](std::int32_t dart) {
     return static_cast<std::uint64_t>(faces.face_size[faces.dart_face[dart]]);
+  };
+  // The third face at the head of dart `e`: the one on neither side of it.
+  const auto thirdAtHead = [&](std::int32_t e) {
+    const std::int32_t back = graph.reverse[e];
+    const std::int32_t w = back / 3;
+    return size(3 * w + (back - 3 * w + 2) % 3);
   };
   const std::int32_t back = graph.reverse[d];
   const std::int32_t v = d / 3;
@@ -72,8 +79,13 @@ std::uint64_t startKey(const PlaneGraph& graph, const Faces& faces, std::int32_t
   const std::uint64_t left = size(mirrored ? back : d);
   const std::uint64_t right = size(mirrored ? d : back);
   const std::uint64_t third_tail = size(3 * v + (d - 3 * v + 2) % 3);
-  const std::uint64_t third_head = size(3 * w + (back - 3 * w + 2) % 3);
-  return (left << 48) | (right << 32) | (third_tail << 16) | third_head;
+  const std::uint64_t third_head = thirdAtHead(d);
+  // One step further along the walk's first face: the third face at the
+  // head of the dart that follows `d` on that face, in the walk's sense.
+  const std::int32_t ahead = 3 * w + (back - 3 * w + (mirrored ? 2 : 1)) % 3;
+  const std::uint64_t third_ahead = thirdAtHead(ahead);
+  return (left << 50) | (right << 40) | (third_tail << 30) | (third_head << 20) |
+         (third_ahead << 10);
 }
 
 }  // namespace
