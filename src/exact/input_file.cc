@@ -42,7 +42,11 @@ InputFile::InputFile(std::string name) : name_(std::move(name)) {
     error = errno;
   } else if (S_ISDIR(status.st_mode)) {
     error = EISDIR;
-  } else if (!S_ISREG(status.st_mode)) {
+  } else if (S_ISREG(status.st_mode)) {
+    // Standard input may come open at a place other than the file's start.
+    const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+    start_ = at > 0 ? static_cast<std::uint64_t>(at) : 0;
+  } else {
     copy_fd_ = temporaryCopy();
     if (copy_fd_ < 0) {
       error = errno;
@@ -86,7 +90,9 @@ std::size_t InputFile::readOn(char* into, std::size_t size) {
 void InputFile::readAt(std::uint64_t offset, char* into, std::size_t size) const {
   const int fd = copy_fd_ >= 0 ? copy_fd_ : fd_;
   for (std::size_t done = 0; done < size;) {
-    const ssize_t got = ::pread(fd, into + done, size - done, static_cast<off_t>(offset + done));
+    const std::uint64_t base = copy_fd_ >= 0 ? 0 : start_;
+    const ssize_t got =
+        ::pread(fd, into + done, size - done, static_cast<off_t>(base + offset + done));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) throw InputRefusal(shownName() + ": cannot read it again: " + std::strerror(errno));
     if (got == 0) throw InputRefusal(shownName() + ": changed while it was read (shorter now)");

@@ -46,6 +46,7 @@ class InputFile {
   int fd_ = -1;
   bool owned_ = false;
   int copy_fd_ = -1;  // the temporary copy, or -1 when fd_ is read again
+  std::uint64_t start_ = 0;  // where fd_ stood when opened: offset 0 of what readOn gives
 };
 
 }  // namespace kavenor::exact

@@ -119,6 +119,21 @@ TEST(ExactProgram, PairsTheC80SetWithATwinReadInChunks) {
   EXPECT_TRUE(folder.read("relat-exact.txt") == expected);
 }
 
+// Standard input from a file that the shell has already read a line of:
+// the blocks are read again from where they lie in the file.
+TEST(ExactProgram, ReadsStandardInputFromWhereItStands) {
+  TempFolder folder;
+  folder.write("late.w0d", "a line read before\n" + dataText("examples/C60.w0d"));
+  folder.copyData("examples/C60-renumbered.w0d", "twin.w0d");
+  ProgramOptions options;
+  options.binary = "/bin/sh";
+  options.arguments = {"-c", std::string("{ read -r line; '") + KAVENOR_EXACT_BINARY +
+                                 "' - twin.w0d; } < late.w0d"};
+  const ProgramResult r = runProgram(folder.path(), "", options);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(folder.read("relat-exact.txt"), recordsOfMap(dataText("examples/C60-renumbered.map")));
+}
+
 // One core or all: the same relation file and the same report.
 TEST(ExactProgram, OutputDoesNotDependOnTheCores) {
   TempFolder folder;
