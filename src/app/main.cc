@@ -27,7 +27,11 @@ int runPlain(kavenor::OutsideFlows* outside = nullptr) {
 int main() {
   if (!kavenor::MpiSession::launched()) return runPlain();
   kavenor::MpiSession session;
-  if (session.rank() != 0) return kavenor::runComputeRank();
+  if (session.rank() != 0) {
+    // Rank 0 reports a termination request; a compute rank ends quietly.
+    kavenor::installQuietTermination();
+    return kavenor::runComputeRank();
+  }
   int status = 0;
   {
     kavenor::RemoteFlows flows;
