@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/progress_report.h"
 #include "pipeline/ordered_pipeline.h"
 #include "records/run_stop.h"
 #include "runtime/checked_array.h"
@@ -108,6 +109,7 @@ class IsomerStages : public PipelineStages {
     }
     loop_.table_[static_cast<std::size_t>(isomer - 1)] = pending.fingerprint;
     writeFingerprintRecord(loop_.console_, loop_.results_, isomer, pending.fingerprint);
+    loop_.progress_->written(isomer);
   }
 
  private:
@@ -174,6 +176,7 @@ void IsomerLoop::runInOneFlow() {
     if (listing_ != nullptr) writeAdjacencyListing(*listing_, isomer, atoms_, matrix_);
     table_[i - 1] = computeInMatrix();
     writeFingerprintRecord(console_, results_, isomer, table_[i - 1]);
+    progress_->written(isomer);
   }
 }
 
@@ -204,6 +207,12 @@ void IsomerLoop::run(unsigned workers) {
   const std::size_t remaining = table_.size() - static_cast<std::size_t>(done_);
   if (remaining == 0) return;
   refuseTooFewAtoms(atoms_);
+  ProgressReport progress(static_cast<std::int32_t>(table_.size()), done_);
+  progress_ = &progress;
+  struct Forget {
+    ProgressReport*& progress;
+    ~Forget() { progress = nullptr; }
+  } forget{progress_};
   const std::int64_t outside =
       outside_ != nullptr && atoms_ >= kFewestAtoms ? outside_->capacity(atoms_) : 0;
   if ((workers < 2 && outside == 0) || atoms_ < kFewestAtoms || remaining < 2) {

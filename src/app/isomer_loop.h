@@ -16,6 +16,7 @@ namespace kavenor {
 
 class IsomerStages;
 class OrderedPipeline;
+class ProgressReport;
 
 class IsomerLoop {
  public:
@@ -39,7 +40,7 @@ class IsomerLoop {
   // fewer workers, or one flow, with the same output. The outside flows,
   // when there are any, take isomers as the workers do, with the same
   // output. An atom count from 1 to 6 stops the run before the first
-  // isomer.
+  // isomer. The progress is reported as progress_report.h says.
   void run(unsigned workers);
 
   // What a resumed run checks of an isomer that the files already hold:
@@ -68,6 +69,8 @@ class IsomerLoop {
   GraphReader reader_;
   // Isomers that the files held before the run (see skipDone).
   std::int32_t done_ = 0;
+  // While run runs: told of every record written.
+  ProgressReport* progress_ = nullptr;
 
   RecordSource& graph_;
   RecordSink* listing_;

@@ -10,6 +10,7 @@
 #include "app/program_arguments.h"
 #include "records/descriptor_write.h"
 #include "runtime/keyboard_interrupts.h"
+#include "runtime/progress_signal.h"
 
 #ifdef KAVENOR_MPI
 #include <mpi.h>
@@ -24,6 +25,7 @@ namespace {
 
 int runPlain(bool resume, kavenor::OutsideFlows* outside = nullptr) {
   kavenor::installKeyboardInterrupts();
+  kavenor::installProgressRequest();
   return kavenor::runDialogue(outside, resume);
 }
 

@@ -62,6 +62,15 @@ inline constexpr const char* kResumeDiffers = "the file does not belong to this 
 inline constexpr const char* kResumeDiffersEnd =
     " computed again differs from the file's, so the files are kept as they are";
 
+// The progress line: "kavenor: 1200 of 31924 isomers done, 2500.0 isomers/s,
+// 0:00:01 elapsed, about 0:00:12 remaining".
+inline constexpr const char* kProgressOf = " of ";
+inline constexpr const char* kProgressDone = " isomers done, ";
+inline constexpr const char* kProgressRate = " isomers/s, ";
+inline constexpr const char* kProgressElapsed = " elapsed, about ";
+inline constexpr const char* kProgressRemaining = " remaining";
+inline constexpr const char* kProgressNoEstimate = "? remaining";
+
 // The command line, and the reports outside the dialogue.
 inline constexpr const char* kProgramName = "kavenor";
 inline constexpr const char* kUsage = "usage: kavenor [--resume | --help | --version]";

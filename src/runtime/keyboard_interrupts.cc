@@ -10,6 +10,7 @@
 
 #include "records/descriptor_write.h"
 #include "runtime/file_slots.h"
+#include "runtime/progress_signal.h"
 #include "runtime/routine_stack.h"
 #include "runtime/run_end.h"
 
@@ -85,6 +86,7 @@ extern "C" void onInterrupt(int signal) {
   if (handOnToMainFlow(signal)) return;
   for (const InterruptEvent& event : kEvents) {
     if (event.signal != signal) continue;
+    clearLiveLine();
     writeReport(event);
     RoutineStack::writeActiveListing(STDERR_FILENO);
     closeSlotsForSignal();
@@ -98,6 +100,7 @@ sigset_t interruptSet() {
   sigset_t set;
   sigemptyset(&set);
   for (const InterruptEvent& event : kEvents) sigaddset(&set, event.signal);
+  sigaddset(&set, SIGUSR1);  // the progress request, see progress_signal.h
   return set;
 }
 
@@ -124,6 +127,8 @@ void installQuietTermination() {
   action.sa_handler = onQuietTermination;
   sigemptyset(&action.sa_mask);
   for (int signal : kQuietSignals) sigaction(signal, &action, nullptr);
+  // The progress request is rank 0's to answer.
+  signal(SIGUSR1, SIG_IGN);
 }
 
 void blockKeyboardInterrupts() {

@@ -22,7 +22,8 @@ void installKeyboardInterrupts();
 
 // For a process that only computes for another (an MPI compute rank): a
 // termination request or the end of the CPU-time limit ends it at once,
-// without a report, with the same exit status as above.
+// without a report, with the same exit status as above; a progress request
+// (SIGUSR1) is ignored.
 void installQuietTermination();
 
 // Keeps the keyboard interrupts and termination requests away from the
