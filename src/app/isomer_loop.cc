@@ -18,7 +18,7 @@
 #include "spectra/fingerprint.h"
 #include "spectra/fingerprint_file.h"
 #include "spectra/fingerprint_scratch.h"
-#include "spectra/graph_block.h"
+#include "spectra/graph_reader.h"
 #include "spectra/solver_concurrency.h"
 #include "spectra/spectrum.h"
 
@@ -43,6 +43,18 @@ struct Pending {
   explicit Pending(std::int32_t atoms) { ones.reserve(3 * extentOf(atoms)); }
   std::vector<std::uint32_t> ones;
   double fingerprint = 0.0;
+};
+
+// Records rendered in memory, to be compared with a file's.
+class RenderedRecords : public RecordSink {
+ public:
+  const std::string& text() const { return text_; }
+
+ protected:
+  void emit(std::string_view bytes) override { text_.append(bytes); }
+
+ private:
+  std::string text_;
 };
 
 // Isomers in flight per computing flow: enough for the workers to go on
@@ -193,9 +205,9 @@ void IsomerLoop::skipDone(std::int32_t done, const DoneCheck& check) {
     reader_.readGraphBlockOnes(graph_, atoms_, isomer, ones);
     if (isomer != 1 && isomer != done) continue;
     fillFromOnes(matrix_, ones);
-    StringSink block;
+    RenderedRecords block;
     if (listing_ != nullptr) writeAdjacencyListing(block, isomer, atoms_, matrix_);
-    StringSink record;
+    RenderedRecords record;
     record.writeFreeForm({isomer, computeInMatrix()});
     check(isomer, record.text(), block.text());
   }

@@ -3,6 +3,9 @@
 
 namespace kavenor::messages {
 
+// The tag that begins every report line of the program.
+inline constexpr const char* kReportTag = "kavenor";
+
 inline constexpr const char* kTitle = "Kavenor";
 inline constexpr const char* kDescription =
     "Read adjacent matrix of vertices of fullrene outputted by CaGe (.w0d) and "
@@ -27,6 +30,8 @@ inline constexpr const char* kListingDone =
 inline constexpr const char* kAskOtherFile =
     "Make connection for the result with which file?";
 inline constexpr const char* kPressEnter = "Press Enter to exit";
+// The final wait's own prompt, after kPressEnter.
+inline constexpr const char* kContinue = "(press Enter to continue)";
 
 // The matching.
 inline constexpr const char* kPairingHeading =
@@ -72,7 +77,6 @@ inline constexpr const char* kProgressRemaining = " remaining";
 inline constexpr const char* kProgressNoEstimate = "? remaining";
 
 // The command line, and the reports outside the dialogue.
-inline constexpr const char* kProgramName = "kavenor";
 inline constexpr const char* kUsage = "usage: kavenor [--resume | --help | --version]";
 inline constexpr const char* kUnknownArgument = "unknown argument";
 inline constexpr const char* kOneArgumentOnly = "one argument at most";
@@ -95,8 +99,8 @@ inline constexpr const char* kHelp =
     "Exit status: 0 at a normal end, 2 for bad usage, 143 after SIGTERM,\n"
     "otherwise the number of the stop that ended the run (see kavenor(1)).\n";
 inline constexpr const char* kPlainBuildUnderLauncher =
-    "kavenor: started as one of several tasks of a parallel launcher, but this build runs "
+    "started as one of several tasks of a parallel launcher, but this build runs "
     "as one process: use the MPI build (make mpi) for a job of several tasks, or start one "
-    "task\n";
+    "task";
 
 }  // namespace kavenor::messages
