@@ -30,7 +30,9 @@ C60Run runC60(ProgramOptions options) {
   folder.copyData("C60.w0d");
   options.one_core = true;
   C60Run run{runProgram(folder.path(), c60Answers(), options), ""};
-  for (const char* file : {"result.txt", "isomat.txt", "relat.txt"}) run.files += folder.read(file);
+  for (const char* file : {"result.txt", "isomat.txt", "relat.txt"}) {
+    if (folder.exists(file)) run.files += folder.read(file);
+  }
   return run;
 }
 
@@ -97,6 +99,26 @@ TEST(Progress, LineInPlaceOnATerminalIsErasedAtTheEnd) {
       << "the line is not erased at the end";
   EXPECT_TRUE(run.result.out == plainRun().result.out) << "standard output changed";
   EXPECT_TRUE(run.files == plainRun().files);
+}
+
+// A report that ends the run while the line is shown starts on a blanked
+// line of its own.
+TEST(Progress, AReportErasesTheLineInPlaceFirst) {
+  ProgramOptions options;
+  options.error_on_terminal = true;
+  options.signal_after_output = crlf("\n") + "        1200 ";
+  options.signal_to_send = SIGTERM;
+  const C60Run run = runC60(options);
+  EXPECT_EQ(run.result.status, 143);
+  const std::string& err = run.result.err;
+  const std::size_t last = err.rfind('\r');
+  ASSERT_NE(last, std::string::npos) << "no line was shown in place: " << err;
+  const std::size_t before = err.rfind('\r', last - 1);
+  ASSERT_NE(before, std::string::npos);
+  EXPECT_EQ(err.substr(before + 1, last - before - 1).find_first_not_of(' '), std::string::npos)
+      << "the line was not blanked";
+  EXPECT_EQ(reportLines(err.substr(last + 1)),
+            "kavenor: error (200): program aborting due to process-TERMINATE event\n");
 }
 
 }  // namespace
