@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <regex>
 #include <string>
+#include <thread>
 
 #include "faults/fault_support.h"
 
@@ -56,17 +58,23 @@ TEST(Progress, SigusrOneWritesOneLineAndChangesNothingElse) {
   EXPECT_TRUE(run.files == plainRun().files) << "the files changed";
 }
 
+// At the first prompt, with no answer given: SIGUSR1 neither ends the run
+// nor writes anything; the interrupt key sent after it ends the run with
+// its report alone.
 TEST(Progress, SigusrOneAtAPromptWritesNothing) {
   TempFolder folder;
-  folder.copyData("C20.w0d");
   ProgramOptions options;
-  options.signal_after_output = " Input number of atoms\r\n";
-  options.signal_to_send = SIGUSR1;
-  ProgramResult run =
-      runProgram(folder.path(), answers({"C20.w0d", "20", "1", "0", "result.txt", ""}), options);
-  EXPECT_EQ(run.signal, 0);
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, "");
+  options.signal_after_output = " Input filename\r\n";
+  options.when_output_seen = [](pid_t program) {
+    ::kill(program, SIGUSR1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ::kill(program, SIGINT);
+  };
+  ProgramResult run = runProgram(folder.path(), "", options);
+  EXPECT_EQ(run.signal, 0) << "SIGUSR1 ended the run";
+  EXPECT_EQ(run.status, 130);
+  EXPECT_EQ(reportLines(run.err),
+            "kavenor: error (200): program aborting due to control-C event\n");
 }
 
 // Standard error on a terminal, standard output to a pipe: the line is
