@@ -1,5 +1,5 @@
 # Thin wrapper over the CMake presets in CMakePresets.json.
-PACKAGES := g++ cmake make pkg-config liblapack-dev libblas-dev libgtest-dev \
+PACKAGES := g++ gfortran cmake make pkg-config liblapack-dev libblas-dev libgtest-dev \
             googletest xz-utils python3 python3-matplotlib dpkg-dev file man-db \
             libopenmpi-dev openmpi-bin
 JOBS ?= $(shell nproc)
@@ -12,7 +12,7 @@ FUZZ_SECONDS ?= 60
 # clang for the clang and fuzz presets.
 CLANG_PACKAGES := clang-16 libclang-rt-16-dev
 
-.PHONY: all deps build test demo package bench sanitize tsan clang fuzz mpi clean
+.PHONY: all deps build test fallback demo package bench sanitize tsan clang fuzz mpi clean
 
 all: build
 
@@ -25,6 +25,13 @@ build: deps
 
 test: build
 	ctest --preset release
+
+# The suite of a build where the solver's source cannot be fetched: it links
+# the system's LAPACK instead, with the same output.
+fallback: deps
+	$(CONFIGURE) fallback
+	cmake --build --preset fallback -j $(JOBS)
+	ctest --preset fallback
 
 demo: build
 	sh examples/run-demo.sh build/release/src/app/kavenor build/demo

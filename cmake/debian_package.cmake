@@ -15,7 +15,15 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # BLAS named beside it: the runtime packages, or any package that provides
 # the same libraries, as OpenBLAS does.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libblas3 | libblas.so.3")
+# The private solver library, both builds, holds its BLAS routines itself
+# (dpkg-shlibdeps reads its own needs).
+if(KAVENOR_SOLVER_TUNED)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
+      ${CMAKE_INSTALL_PREFIX}/${KAVENOR_SOLVER_DIR}
+      ${CMAKE_INSTALL_PREFIX}/${KAVENOR_SOLVER_DIR}/glibc-hwcaps/x86-64-v3)
+else()
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libblas3 | libblas.so.3")
+endif()
 # Only the picture of kavenor-margin needs them.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "python3, python3-matplotlib")
 include(CPack)

@@ -51,6 +51,19 @@ fi
 
 echo "== kavenor from the PATH: $(command -v kavenor)"
 [ "$(command -v kavenor)" = /usr/bin/kavenor ] || fail "kavenor is not /usr/bin/kavenor"
+solver=$(ldd /usr/bin/kavenor | sed -n 's/^[[:space:]]*\(libkavenor-lapack.so\|liblapack.so.3\) => \([^ ]*\).*/\2/p')
+[ -n "$solver" ] || fail "ldd finds no solver library for /usr/bin/kavenor"
+echo "solver library: $solver"
+case "$solver" in
+  */libkavenor-lapack.so)
+    readelf -d /usr/bin/kavenor | grep -q 'RUNPATH.*\[\$ORIGIN/../lib/kavenor\]' ||
+      fail "/usr/bin/kavenor has no RUNPATH to its solver library"
+    for file in /usr/lib/kavenor/libkavenor-lapack.so \
+                /usr/lib/kavenor/glibc-hwcaps/x86-64-v3/libkavenor-lapack.so; do
+      [ -f "$file" ] || fail "$file is not installed"
+    done
+    ;;
+esac
 cp "$repo/examples/C60.w0d" "$work/"
 cd "$work"
 printf 'C60.w0d\n60\n1812\n0\nresult.txt\n\n' | kavenor > console.txt ||
@@ -82,7 +95,8 @@ echo "== Removing the package"
 cd "$repo"
 apt-get remove -y -qq kavenor > /dev/null
 installed=no
-for file in /usr/bin/kavenor /usr/bin/kavenor-margin /usr/share/man/man1/kavenor.1; do
+for file in /usr/bin/kavenor /usr/bin/kavenor-margin /usr/share/man/man1/kavenor.1 \
+            /usr/lib/kavenor; do
   [ ! -e "$file" ] || fail "$file is left after the package was removed"
 done
 echo "package check passed"
