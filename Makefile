@@ -40,13 +40,15 @@ demo: build
 package: build
 	cmake --build --preset release --target package
 
-# The benchmarks, then the same compute branch as one process and as an MPI
-# job of three ranks (the mpi build).
+# The benchmarks, the solver libraries against each other on C80, then the
+# same compute branch as one process and as an MPI job of three ranks (the
+# mpi build).
 bench:
 	@sh tools/install-deps.sh $(PACKAGES) bc
 	$(CONFIGURE) bench
 	cmake --build --preset bench -j $(JOBS)
 	sh bench/run-benchmarks.sh build/bench
+	sh bench/solver-bench.sh build/bench
 	$(CONFIGURE) mpi
 	cmake --build --preset mpi -j $(JOBS) --target kavenor
 	sh bench/cluster-bench.sh build/mpi

@@ -2,10 +2,11 @@
 //
 // The benchmarks of the compute branch, its records, the matching phase
 // and a real run, each printing ratios measured in the same run, then a
-// summary with PASS or FAIL for each target. PART is any of memory,
+// summary with PASS or FAIL for each target. PART is any of memory, scale,
 // compute, records, matching, margin, reading, scaling (all of them by default). The
 // reading benchmark reads the graph file that the environment variable
-// KAVENOR_READING_DATA names, else GRAPH_FILE. Exit status 0 when every
+// KAVENOR_READING_DATA names, else GRAPH_FILE. The part solver (not in the
+// default set) prints one line of solver figures and nothing else. Exit status 0 when every
 // target passed, 1 when one failed, 2 on a usage or setup error.
 #include <cstdio>
 #include <cstdlib>
@@ -19,9 +20,11 @@
 #include "graph_set.h"
 #include "margin_bench.h"
 #include "matching_bench.h"
+#include "matching_scale_bench.h"
 #include "memory_bench.h"
 #include "read_rate_bench.h"
 #include "record_cost_bench.h"
+#include "solver_pass_bench.h"
 #include "solver_scaling_bench.h"
 #include "summary.h"
 #include "records/run_stop.h"
@@ -41,12 +44,22 @@ std::string loadAverage() {
 
 int run(const std::string& graph, const std::string& reading_graph, const std::string& work,
         const std::set<std::string>& parts) {
-  auto wanted = [&](const char* part) { return parts.empty() || parts.count(part) != 0; };
+  // The solver pass is asked for by name only (bench/solver-bench.sh).
+  auto wanted = [&](const std::string& part) {
+    return parts.empty() ? part != "solver" : parts.count(part) != 0;
+  };
   std::filesystem::create_directories(work);
+  if (wanted("solver")) {
+    runSolverPassBench(loadGraphSet(graph), work);
+    return 0;
+  }
   Summary summary;
   summary.addFigure("load average at start (1, 5, 15 min)", loadAverage());
   const GraphShape shape = shapeOfGraphFile(graph);
   if (wanted("memory")) runMemoryBench(graph, shape, KAVENOR_BINARY, work, summary);
+  // Before the benchmarks that fill this process's memory, which each child
+  // of this one would count.
+  if (wanted("scale")) runMatchingScaleBench({1'000'000, 10'000'000, 100'000'000}, summary);
   if (wanted("compute") || wanted("records")) {
     const GraphSet set = loadGraphSet(graph);
     OneWorkerRun one_worker;
@@ -75,7 +88,7 @@ int run(const std::string& graph, const std::string& reading_graph, const std::s
 int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr,
-                 "usage: %s GRAPH_FILE WORK_FOLDER [memory|compute|records|matching|margin|reading|scaling ...]\n",
+                 "usage: %s GRAPH_FILE WORK_FOLDER [memory|scale|compute|records|matching|margin|reading|scaling|solver ...]\n",
                  argv[0]);
     return 2;
   }
