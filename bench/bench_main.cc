@@ -8,7 +8,6 @@
 // KAVENOR_READING_DATA names, else GRAPH_FILE. The part solver (not in the
 // default set) prints one line of solver figures and nothing else. Exit status 0 when every
 // target passed, 1 when one failed, 2 on a usage or setup error.
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -28,6 +27,7 @@
 #include "solver_scaling_bench.h"
 #include "summary.h"
 #include "records/run_stop.h"
+#include "runtime/report.h"
 
 namespace kavenor::bench {
 namespace {
@@ -86,10 +86,11 @@ int run(const std::string& graph, const std::string& reading_graph, const std::s
 }  // namespace kavenor::bench
 
 int main(int argc, char** argv) {
+  kavenor::setReportTag("kavenor_bench");
   if (argc < 3) {
-    std::fprintf(stderr,
-                 "usage: %s GRAPH_FILE WORK_FOLDER [memory|scale|compute|records|matching|margin|reading|scaling|solver ...]\n",
-                 argv[0]);
+    kavenor::reportLine(std::string("usage: ") + argv[0] +
+                        " GRAPH_FILE WORK_FOLDER"
+                        " [memory|scale|compute|records|matching|margin|reading|scaling|solver ...]");
     return 2;
   }
   std::set<std::string> parts(argv + 3, argv + argc);
@@ -102,7 +103,7 @@ int main(int argc, char** argv) {
                                std::filesystem::absolute(argv[2]).string(), parts);
   } catch (const std::exception& error) {
     // A run-time stop is one too: its message names the unit and file.
-    std::fprintf(stderr, "kavenor_bench: %s\n", error.what());
+    kavenor::reportLine(error.what());
     return 2;
   }
 }

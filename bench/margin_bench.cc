@@ -14,6 +14,7 @@
 #include "margin/margin_input.h"
 #include "match/fingerprint_margins.h"
 #include "open_file.h"
+#include "records/descriptor_sink.h"
 #include "stopwatch.h"
 #include "records/record_sink.h"
 

@@ -17,7 +17,7 @@
 #include "spectra/fingerprint.h"
 #include "spectra/fingerprint_file.h"
 #include "spectra/fingerprint_scratch.h"
-#include "spectra/graph_block.h"
+#include "spectra/graph_reader.h"
 #include "spectra/solver_concurrency.h"
 #include "spectra/spectrum.h"
 

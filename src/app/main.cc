@@ -1,7 +1,9 @@
 // kavenor: Fingerprints of fullerene isomers from their adjacency spectra,
 // and the correspondence of isomers between two lists of them.
 #include "app/dialogue.h"
+#include "app/messages.h"
 #include "runtime/keyboard_interrupts.h"
+#include "runtime/report.h"
 
 #ifdef KAVENOR_MPI
 #include <mpi.h>
@@ -25,6 +27,7 @@ int runPlain(kavenor::OutsideFlows* outside = nullptr) {
 // status, and every compute rank ends with 0 unless it failed. Started
 // without a launcher it is the plain program.
 int main() {
+  kavenor::setReportTag(kavenor::messages::kReportTag);
   if (!kavenor::MpiSession::launched()) return runPlain();
   kavenor::MpiSession session;
   if (session.rank() != 0) return kavenor::runComputeRank();
@@ -37,5 +40,8 @@ int main() {
   return status;
 }
 #else
-int main() { return runPlain(); }
+int main() {
+  kavenor::setReportTag(kavenor::messages::kReportTag);
+  return runPlain();
+}
 #endif

@@ -4,7 +4,6 @@
 
 #include "runtime/file_slots.h"
 #include "spectra/fingerprint_file.h"
-#include "spectra/fingerprint_file_length.h"
 
 namespace kavenor {
 

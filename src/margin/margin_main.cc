@@ -12,6 +12,7 @@
 #include "margin/margin_plot.h"
 #include "margin/margin_report.h"
 #include "match/fingerprint_margins.h"
+#include "runtime/report.h"
 #include "runtime/run_end.h"
 
 namespace kavenor {
@@ -26,7 +27,7 @@ bool writeOut(const std::string& text) {
 }
 
 int failure(const std::string& what) {
-  std::fprintf(stderr, "%s: %s\n", kName, what.c_str());
+  reportLine(what);
   return 1;
 }
 
@@ -64,8 +65,6 @@ int runMargins(const MarginArguments& arguments) {
     }
   } catch (const RunStop& stop) {
     return finishWithStop(stop);
-  } catch (const std::bad_alloc&) {
-    return finishWithStop(slotlessStop(StopCode::kOutOfMemory));
   }
   const Analysis analysis = analyse(arguments.files, tables);
   if (!writeOut(analysis.report)) {
@@ -82,6 +81,7 @@ int runMargins(const MarginArguments& arguments) {
 
 int main(int argc, char** argv) {
   using namespace kavenor;
+  setReportTag(kName);
   const MarginArguments arguments =
       parseMarginArguments(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
   switch (arguments.action) {
@@ -90,11 +90,15 @@ int main(int argc, char** argv) {
     case MarginAction::kVersion:
       return writeOut(std::string(kName) + " " + KAVENOR_VERSION + "\n") ? 0 : 1;
     case MarginAction::kUsageError:
-      std::fprintf(stderr, "%s: %s\nTry '%s --help' for the usage.\n", kName,
-                   arguments.error.c_str(), kName);
+      reportUsageError(arguments.error);
       return 2;
     case MarginAction::kReport:
       break;
   }
-  return runMargins(arguments);
+  try {
+    return runMargins(arguments);
+  } catch (const std::bad_alloc&) {
+    // The reading of the files and their analysis alike.
+    return finishWithStop(slotlessStop(StopCode::kOutOfMemory));
+  }
 }

@@ -1,5 +1,6 @@
 #include "margin/margin_plot.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -9,7 +10,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
+#include "records/descriptor_write.h"
+#include "runtime/report.h"
 
 extern char** environ;
 
@@ -34,12 +38,7 @@ std::string writeTemporary(const std::string& bytes) {
                      "/kavenor-margin-XXXXXX.csv";
   int fd = ::mkstemps(name.data(), 4);
   if (fd < 0) return "";
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
+  const std::size_t done = writeFully(fd, bytes.data(), bytes.size());
   if (::close(fd) != 0 || done != bytes.size()) {
     ::unlink(name.c_str());
     return "";
@@ -47,18 +46,68 @@ std::string writeTemporary(const std::string& bytes) {
   return name;
 }
 
-// Runs `argv` (argv[0] an absolute path) and returns its exit status, or
-// -1 with `error` set when it could not run or was killed.
-int runWaiting(const std::vector<std::string>& argv, std::string& error) {
+// Reads `fd` to its end, going on after interrupted reads.
+std::string readToEnd(int fd) {
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      text.append(buffer, static_cast<std::size_t>(n));
+    } else if (n == 0 || errno != EINTR) {
+      return text;
+    }
+  }
+}
+
+// Reports every line that the script wrote to its standard error, so that
+// they carry the command's tag like its own.
+void reportScriptLines(const std::string& text) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start) reportLine(std::string_view(text).substr(start, end - start));
+    start = end + 1;
+  }
+}
+
+// Starts `argv` (argv[0] an absolute path) with its standard error on
+// `error_fd`; its pid, or -1 with `error` set.
+pid_t startWithErrorTo(const std::vector<std::string>& argv, int error_fd, std::string& error) {
   std::vector<char*> pointers;
   for (const std::string& argument : argv) pointers.push_back(const_cast<char*>(argument.c_str()));
   pointers.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, error_fd, STDERR_FILENO);
   pid_t child = 0;
-  int failed = ::posix_spawn(&child, pointers[0], nullptr, nullptr, pointers.data(), environ);
+  const int failed = ::posix_spawn(&child, pointers[0], &actions, nullptr, pointers.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
   if (failed != 0) {
     error = "cannot start " + argv[0] + ": " + std::strerror(failed);
     return -1;
   }
+  return child;
+}
+
+// Runs `argv` (argv[0] an absolute path), reporting what it writes to its
+// standard error, and returns its exit status, or -1 with `error` set when
+// it could not run or was killed.
+int runWaiting(const std::vector<std::string>& argv, std::string& error) {
+  int pipe_fds[2];
+  if (::pipe2(pipe_fds, O_CLOEXEC) != 0) {
+    error = std::string("cannot start the plot script: ") + std::strerror(errno);
+    return -1;
+  }
+  const pid_t child = startWithErrorTo(argv, pipe_fds[1], error);
+  ::close(pipe_fds[1]);
+  if (child < 0) {
+    ::close(pipe_fds[0]);
+    return -1;
+  }
+  reportScriptLines(readToEnd(pipe_fds[0]));
+  ::close(pipe_fds[0]);
   int status = 0;
   while (::waitpid(child, &status, 0) < 0) {
     if (errno != EINTR) {

@@ -27,7 +27,9 @@ std::optional<std::string> findPlotScript();
 
 // Draws `series` into `picture` (PNG or SVG by its ending) under `title`:
 // writes the CSV to a temporary file, runs the script on it with the
-// system's python3 (no shell, no search of PATH), removes the CSV. Returns
+// system's python3 (no shell, no search of PATH), reports each line that
+// the script writes to its standard error (runtime/report.h), removes the
+// CSV. Returns
 // an empty text on success, otherwise why no picture was made.
 std::string drawGapPicture(const std::vector<GapSeries>& series, const std::string& picture,
                            const std::string& title);

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,9 +21,7 @@ constexpr int kAtoms = 60;
 // A graph file of the given isomers of C60.w0d, in that order: the header
 // line, then each isomer's 60 neighbour records and a line "0".
 std::string graphFileOf(const std::vector<int>& isomers) {
-  std::istringstream in(dataText("C60.w0d"));
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  const std::vector<std::string> lines = linesOf(dataText("C60.w0d"));
   std::string file = lines.at(0) + "\n";
   for (int isomer : isomers) {
     std::size_t first = static_cast<std::size_t>(isomer - 1) * (kAtoms + 1) + 1;

@@ -2,8 +2,11 @@
 // usage errors and stops with their exit statuses, the report's bytes, and
 // the picture it draws.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -77,7 +80,8 @@ struct StopCase {
 class MarginStopTest : public ::testing::TestWithParam<StopCase> {};
 
 // A file that kavenor could not read stops kavenor-margin with kavenor's
-// report and status, and no report on standard output.
+// report, under the command's own tag, and status, and no report on
+// standard output.
 TEST_P(MarginStopTest, UnreadableFileIsTheProgramsStop) {
   const StopCase& c = GetParam();
   TempFolder folder;
@@ -87,7 +91,7 @@ TEST_P(MarginStopTest, UnreadableFileIsTheProgramsStop) {
   EXPECT_EQ(r.status, c.status);
   EXPECT_EQ(r.out, "");
   const std::string path = (std::filesystem::canonical(folder.path()) / "bad.txt").string();
-  EXPECT_EQ(reportLines(r.err), "kavenor: severe (" + std::to_string(c.status) + "): " +
+  EXPECT_EQ(reportLines(r.err), "kavenor-margin: severe (" + std::to_string(c.status) + "): " +
                                     c.report + ", unit 10, file " + path + "\n");
 }
 
@@ -249,7 +253,49 @@ TEST(MarginProgram, PictureThatCannotBeWrittenIsStatusOneAfterTheReport) {
   EXPECT_NE(r.err.find("kavenor-margin: no picture: the plot script failed with exit status 1\n"),
             std::string::npos)
       << r.err;
+  // The script's own complaint comes first, under the command's tag too.
+  EXPECT_EQ(r.err.rfind("kavenor-margin: margin_plot.py: ", 0), 0u) << r.err;
+  for (const std::string& line : linesOf(r.err)) {
+    EXPECT_EQ(line.rfind("kavenor-margin: ", 0), 0u) << line;
+  }
 }
+
+// A million Fingerprints fit in 64 MB of address space, their analysis does
+// not: the command ends with the memory stop and its report, as when the
+// reading runs out, not with an uncaught exception. (The names end in
+// with_little_memory, which the sanitizer preset leaves out.)
+class MarginMemoryTest : public ::testing::TestWithParam<rlim_t> {};
+
+TEST_P(MarginMemoryTest, AnalysisBeyondTheAddressSpaceIsTheMemoryStop) {
+  TempFolder folder;
+  std::string text;
+  char record[64];
+  for (int i = 1; i <= 1'000'000; ++i) {
+    std::snprintf(record, sizeof record, "%12d %24.16E\n", i, 1.0 + i * 1.0e-6);
+    text += record;
+  }
+  folder.write("large.txt", text);
+  ProgramOptions options;
+  options.binary = KAVENOR_MARGIN_BINARY;
+  options.arguments = {"large.txt"};
+  const rlim_t bytes = GetParam();
+  options.in_child = [bytes] {
+    rlimit limit{bytes, bytes};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(125);
+  };
+  const ProgramResult r = runProgram(folder.path(), "", options);
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.status, 41) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(reportLines(r.err), "kavenor-margin: severe (41): insufficient virtual memory\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, MarginMemoryTest,
+                         ::testing::Values(rlim_t{48} << 20, rlim_t{64} << 20),
+                         [](const ::testing::TestParamInfo<rlim_t>& info) {
+                           return "address_space_of_" + std::to_string(info.param >> 20) +
+                                  "_MiB_with_little_memory";
+                         });
 
 }  // namespace
 }  // namespace kavenor::testing

@@ -13,9 +13,9 @@
 
 #include "solver_libraries.h"
 #include "spectra/adjacency_matrix.h"
-#include "spectra/graph_block.h"
+#include "support/matrix_graph_reader.h"
+#include "support/string_source.h"
 #include "support/temp_folder.h"
-#include "records/record_source.h"
 #include "runtime/file_slots.h"
 
 namespace kavenor::testing {
@@ -90,7 +90,7 @@ std::int32_t strideOf(const IsomerSet& set) {
 std::int32_t compareOnSet(const IsomerSet& set, std::int32_t stride, const LoadedSolver& tuned,
                           const LoadedSolver& reference) {
   StringSource graph(readFile(set.graph), unitOf(Slot::kInput), set.name);
-  GraphReader reader;
+  MatrixGraphReader reader;
   AdjacencyMatrix matrix(set.atoms);
   std::int32_t compared = 0;
   int differing = 0;

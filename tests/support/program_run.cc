@@ -198,12 +198,6 @@ ProgramResult runProgram(const std::filesystem::path& folder, const std::string&
   return result;
 }
 
-std::string answers(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  return text;
-}
-
 std::string crlf(const std::string& text) {
   std::string out;
   for (char c : text) {

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "support/text_lines.h"
+
 namespace kavenor::testing {
 
 struct ProgramResult {
@@ -52,9 +54,6 @@ struct ProgramOptions {
 // Runs the program in `folder` with `input` on standard input.
 ProgramResult runProgram(const std::filesystem::path& folder, const std::string& input,
                          const ProgramOptions& options = {});
-
-// The answers of a dialogue, one line each (LF after every line).
-std::string answers(const std::vector<std::string>& lines);
 
 // Text with every LF replaced by CR LF, for writing expected console output.
 std::string crlf(const std::string& text);
