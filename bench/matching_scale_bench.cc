@@ -14,6 +14,7 @@
 #include "match/pairing.h"
 #include "match/tolerance.h"
 #include "open_file.h"
+#include "records/descriptor_sink.h"
 #include "records/record_sink.h"
 #include "runtime/checked_array.h"
 #include "runtime/console.h"

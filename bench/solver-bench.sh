@@ -5,8 +5,9 @@
 # to skip the x86-64-v3 folder) and the tuned x86-64-v3 build (the loader's
 # own choice, where the processor has it). For each: the bare DSYEV loop and
 # the compute branch, on one core and on all usable cores, over the whole
-# graph file; ROUNDS rounds (2 unless set) in turn, the fastest counts. Then
-# the ratios to the system's LAPACK and the targets.
+# graph file, in wall-clock and processor seconds; ROUNDS rounds (2 unless
+# set) in turn, the fastest counts. Then the ratios to the system's LAPACK
+# and the targets.
 #
 # Usage: solver-bench.sh BUILD_FOLDER [GRAPH_FILE]
 #
@@ -68,31 +69,35 @@ while [ "$round" -le "$rounds" ]; do
 done
 echo "(load average at end: $(cut -d' ' -f1-3 /proc/loadavg))"
 
-# The table: fastest of each column per variant, ratio to the system's.
+# The table: the fastest of each figure per variant and its ratio to the
+# system's. One-core figures compare processor seconds, which a machine
+# with more runnable threads than cores does not stretch; all-core figures
+# compare wall-clock seconds.
 awk -v variants="$variants" '
-  { v = $1; file[v] = $2; cores = $7
-    for (c = 3; c <= 6; ++c) if (!((v, c) in best) || $c < best[v, c]) best[v, c] = $c }
+  { v = $1; file[v] = $2; cores = $3
+    for (c = 4; c <= 11; ++c) if (!((v, c) in best) || $c < best[v, c]) best[v, c] = $c }
   END {
     n = split(variants, names, " ")
-    printf "\n%-9s %10s %10s %10s %10s   %s\n", "library", "bare 1", "compute 1", "bare " cores, "compute " cores, "(seconds; x = speed-up over system)"
-    for (k = 1; k <= n; ++k) {
-      v = names[k]
-      printf "%-9s", v
-      for (c = 3; c <= 6; ++c) printf " %10.3f", best[v, c]
-      printf "\n%-9s", ""
-      for (c = 3; c <= 6; ++c) printf " %9.2fx", best["system", c] / best[v, c]
-      printf "   %s\n", file[v]
+    split("bare 1 wall|bare 1 cpu|compute 1 wall|compute 1 cpu|bare " cores " wall|bare " cores " cpu|compute " cores " wall|compute " cores " cpu", heads, "|")
+    printf "\nseconds (x = speed-up over the system library)\n%-22s", "figure"
+    for (k = 1; k <= n; ++k) printf " %18s", names[k]
+    printf "\n"
+    for (c = 4; c <= 11; ++c) {
+      printf "%-22s", heads[c - 3]
+      for (k = 1; k <= n; ++k) printf " %9.3f (%5.2fx)", best[names[k], c], best["system", c] / best[names[k], c]
+      printf "\n"
     }
+    for (k = 1; k <= n; ++k) printf "%s: %s\n", names[k], file[names[k]]
     fail = 0
     printf "\n"
-    goal("baseline", 4, 1.4, "one core, compute branch, baseline build")
-    goal("v3", 4, 2.0, "one core, compute branch, x86-64-v3 build")
-    goal("v3", 6, 1.8, "all cores, compute branch, x86-64-v3 build")
+    goal("baseline", 7, 1.4, "one core, compute branch (cpu), baseline build")
+    goal("v3", 7, 2.0, "one core, compute branch (cpu), x86-64-v3 build")
+    goal("v3", 10, 1.8, "all cores, compute branch (wall), x86-64-v3")
     exit fail
   }
   function goal(v, c, target, what,   ratio) {
     if (!((v, c) in best)) return
     ratio = best["system", c] / best[v, c]
-    printf "%-4s %-45s %5.2fx (target >= %.1fx)\n", (ratio >= target ? "PASS" : "FAIL"), what, ratio, target
+    printf "%-4s %-50s %5.2fx (target >= %.1fx)\n", (ratio >= target ? "PASS" : "FAIL"), what, ratio, target
     if (ratio < target) fail = 1
   }' "$results"

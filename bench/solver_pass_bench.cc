@@ -1,6 +1,7 @@
 #include "solver_pass_bench.h"
 
 #include <dlfcn.h>
+#include <time.h>
 
 #include <cstdio>
 
@@ -10,6 +11,23 @@
 #include "spectra/solver_concurrency.h"
 
 namespace kavenor::bench {
+namespace {
+
+double processSeconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+// The wall-clock and the processor seconds (all threads) of `work()`.
+template <class Work>
+void printTimes(Work&& work) {
+  const double cpu_start = processSeconds();
+  const double wall = work();
+  std::printf(" %.3f %.3f", wall, processSeconds() - cpu_start);
+}
+
+}  // namespace
 
 void runSolverPassBench(const GraphSet& set, const std::string& work) {
   Dl_info where{};
@@ -17,12 +35,12 @@ void runSolverPassBench(const GraphSet& set, const std::string& work) {
                          ? where.dli_fname
                          : "unknown";
   const unsigned cores = usableSolverThreads();
-  const double bare_one = bareSolverSeconds(set, 1);
-  const double compute_one = wholeComputeBranchSeconds(set, 1, work);
-  const double bare_all = bareSolverSeconds(set, cores);
-  const double compute_all = wholeComputeBranchSeconds(set, cores, work);
-  std::printf("solver-seconds %s %.3f %.3f %.3f %.3f %u\n", file, bare_one, compute_one, bare_all,
-              compute_all, cores);
+  std::printf("solver-seconds %s %u", file, cores);
+  printTimes([&] { return bareSolverSeconds(set, 1); });
+  printTimes([&] { return wholeComputeBranchSeconds(set, 1, work); });
+  printTimes([&] { return bareSolverSeconds(set, cores); });
+  printTimes([&] { return wholeComputeBranchSeconds(set, cores, work); });
+  std::printf("\n");
   std::fflush(stdout);
 }
 

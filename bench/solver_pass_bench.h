@@ -12,8 +12,11 @@ namespace kavenor::bench {
 // Times, over the whole of `set`: the bare DSYEV loop on one thread, the
 // compute branch with one worker, the bare loop on every usable core and
 // the compute branch with as many workers. Prints one line
-//   solver-seconds FILE BARE_1 COMPUTE_1 BARE_ALL COMPUTE_ALL CORES
-// FILE being the solver library that holds the DSYEV called.
+//   solver-seconds FILE CORES then, for each of the four, WALL CPU
+// FILE being the solver library that holds the DSYEV called, WALL the
+// wall-clock seconds and CPU the processor seconds of all threads (on a
+// machine with more runnable threads than cores, the fair measure of one
+// thread's work).
 void runSolverPassBench(const GraphSet& set, const std::string& work);
 
 }  // namespace kavenor::bench
