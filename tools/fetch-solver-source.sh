@@ -12,7 +12,8 @@
 # On success the last line of standard output is the unpacked source folder.
 # Once fetched and checked, later runs use DEST alone (no network). On
 # failure: exit status 1 and one line on standard error saying why; apt's own
-# output is in DEST/fetch.log.
+# output is in DEST/fetch.log. A mirror that does not answer is given up
+# after 20 seconds.
 set -eu
 
 [ $# -eq 1 ] || { echo "usage: fetch-solver-source.sh DEST" >&2; exit 2; }
@@ -75,7 +76,8 @@ if [ ! -f "$dsc" ] || [ -z "$(orig_of_dsc "$dsc")" ] ||
     fail "no deb line in the system's apt sources to take a deb-src line from"
   fi
   options="-o Dir::Etc::SourceList=$apt/sources.list -o Dir::Etc::SourceParts=$apt/sources.list.d
-           -o Dir::State::Lists=$apt/lists -o Dir::Cache=$apt/cache"
+           -o Dir::State::Lists=$apt/lists -o Dir::Cache=$apt/cache
+           -o Acquire::Retries=0 -o Acquire::http::Timeout=20 -o Acquire::https::Timeout=20"
   # shellcheck disable=SC2086
   apt-get $options -q update > "$log" 2>&1 ||
     fail "apt-get update of the deb-src lines failed (see $log)"
