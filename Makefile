@@ -1,7 +1,15 @@
-# Thin wrapper over the CMake presets in CMakePresets.json.
-PACKAGES := g++ gfortran cmake make pkg-config liblapack-dev libblas-dev libgtest-dev \
-            googletest xz-utils python3 python3-matplotlib dpkg-dev file man-db \
-            libopenmpi-dev openmpi-bin
+# Thin wrapper over the CMake presets in CMakePresets.json. Each target
+# installs the Debian packages it needs, and only those (as root; otherwise
+# tools/install-deps.sh prints the one apt-get line to run as root).
+# The demo: the compilers (gfortran for the solver library), CMake and LAPACK.
+DEMO_PACKAGES := g++ gfortran cmake make liblapack-dev libblas-dev
+# The test suite adds GoogleTest, matplotlib (kavenor-margin's pictures) and
+# xz (the packed isomer sets of the solver's identity tests).
+TEST_PACKAGES := $(DEMO_PACKAGES) libgtest-dev googletest python3 python3-matplotlib xz-utils
+# The Debian package and its check.
+PACKAGE_PACKAGES := $(TEST_PACKAGES) dpkg-dev file man-db lintian
+MPI_PACKAGES := $(TEST_PACKAGES) libopenmpi-dev openmpi-bin
+BENCH_PACKAGES := $(MPI_PACKAGES) bc xz-utils
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 # ON makes every compiler warning an error; CI builds set it.
@@ -17,7 +25,7 @@ CLANG_PACKAGES := clang-16 libclang-rt-16-dev
 all: build
 
 deps:
-	@sh tools/install-deps.sh $(PACKAGES)
+	@sh tools/install-deps.sh $(TEST_PACKAGES)
 
 build: deps
 	$(CONFIGURE) release
@@ -33,18 +41,24 @@ fallback: deps
 	cmake --build --preset fallback -j $(JOBS)
 	ctest --preset fallback
 
-demo: build
-	sh examples/run-demo.sh build/release/src/app/kavenor build/demo
+# The programs alone (no tests, build/demo-programs), then the demo's run
+# in build/demo.
+demo:
+	@sh tools/install-deps.sh $(DEMO_PACKAGES)
+	$(CONFIGURE) demo
+	cmake --build --preset demo -j $(JOBS)
+	sh examples/run-demo.sh build/demo-programs/src/app/kavenor build/demo
 
 # The Debian package of the release build, in build/release.
 package: build
+	@sh tools/install-deps.sh $(PACKAGE_PACKAGES)
 	cmake --build --preset release --target package
 
 # The benchmarks, the solver libraries against each other on C80, then the
 # same compute branch as one process and as an MPI job of three ranks (the
 # mpi build).
 bench:
-	@sh tools/install-deps.sh $(PACKAGES) bc
+	@sh tools/install-deps.sh $(BENCH_PACKAGES)
 	$(CONFIGURE) bench
 	cmake --build --preset bench -j $(JOBS)
 	sh bench/run-benchmarks.sh build/bench
@@ -66,18 +80,19 @@ tsan: deps
 
 # The whole suite built by clang.
 clang:
-	@sh tools/install-deps.sh $(PACKAGES) $(CLANG_PACKAGES)
+	@sh tools/install-deps.sh $(TEST_PACKAGES) $(CLANG_PACKAGES)
 	$(CONFIGURE) clang
 	cmake --build --preset clang -j $(JOBS)
 	ctest --preset clang
 
-mpi: deps
+mpi:
+	@sh tools/install-deps.sh $(MPI_PACKAGES)
 	$(CONFIGURE) mpi
 	cmake --build --preset mpi -j $(JOBS)
 	ctest --preset mpi
 
 fuzz:
-	@sh tools/install-deps.sh $(PACKAGES) $(CLANG_PACKAGES)
+	@sh tools/install-deps.sh $(DEMO_PACKAGES) $(CLANG_PACKAGES)
 	$(CONFIGURE) fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 	sh tests/fuzz/run-fuzzers.sh build/fuzz $(FUZZ_SECONDS)

@@ -131,6 +131,7 @@ class SortedOther {
 };
 
 void notePairedDifference(PairingMargins& margins, const IsomerPair& pair) {
+  margins.partner_differences.push_back({pair.first, pair.gap});
   if (!margins.largest_difference || pair.gap > margins.largest_difference->gap) {
     margins.largest_difference = pair;
   }

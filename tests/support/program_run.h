@@ -33,6 +33,8 @@ struct ProgramOptions {
   // Standard error is a terminal (a pseudo-terminal in raw mode, so the
   // bytes arrive as written) instead of a pipe.
   bool error_on_terminal = false;
+  // Standard output likewise.
+  bool output_on_terminal = false;
   // When set: once standard output contains `signal_after_output`, send
   // `signal_to_send` to the program (standard input is kept open until then).
   std::string signal_after_output;
