@@ -6,7 +6,8 @@
 #
 # Defines the target kavenor_solver_library, which the solver's callers link:
 # - tuned (KAVENOR_TUNED_SOLVER=ON and the source at hand): the private
-#   shared library libkavenor-lapack.so in lib/kavenor, a baseline x86-64
+#   shared library libkavenor-lapack.so in lib/kavenor of the build (see
+#   KAVENOR_SOLVER_DIR for the installed folder), a baseline x86-64
 #   build, with an x86-64-v3 build (AVX2, FMA instructions for other code,
 #   never contracted here) in lib/kavenor/glibc-hwcaps/x86-64-v3, which the
 #   dynamic loader picks where the processor has it. The BLAS routines they
@@ -19,8 +20,15 @@ option(KAVENOR_TUNED_SOLVER
        "Build the solver library from the system LAPACK's own source (OFF: link the system's LAPACK)"
        ON)
 
-set(KAVENOR_SOLVER_DIR lib/kavenor)
-set(KAVENOR_SOLVER_BUILD_DIR ${PROJECT_BINARY_DIR}/${KAVENOR_SOLVER_DIR})
+# Installed in the private library folder of Debian's policy for a package
+# of one architecture (lib/x86_64-linux-gnu/kavenor), which is no folder
+# of the loader's cache either: the package needs no ldconfig call.
+if(CMAKE_LIBRARY_ARCHITECTURE)
+  set(KAVENOR_SOLVER_DIR lib/${CMAKE_LIBRARY_ARCHITECTURE}/kavenor)
+else()
+  set(KAVENOR_SOLVER_DIR lib/kavenor)
+endif()
+set(KAVENOR_SOLVER_BUILD_DIR ${PROJECT_BINARY_DIR}/lib/kavenor)
 # The routines of DSYEV('V', 'U', ...) and everything they call, BLAS
 # included; XERBLA is there for the library to be whole, the program's own
 # replaces it (the executable's definition comes first in the lookup).

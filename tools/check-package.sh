@@ -74,10 +74,10 @@ solver=$(ldd /usr/bin/kavenor | sed -n 's/^[[:space:]]*\(libkavenor-lapack.so\|l
 echo "== Solver library: $solver"
 case "$solver" in
   */libkavenor-lapack.so)
-    readelf -d /usr/bin/kavenor | grep -q 'RUNPATH.*\[\$ORIGIN/../lib/kavenor\]' ||
+    readelf -d /usr/bin/kavenor | grep -q 'RUNPATH.*\[\$ORIGIN/../lib/x86_64-linux-gnu/kavenor\]' ||
       fail "/usr/bin/kavenor has no RUNPATH to its solver library"
-    for file in /usr/lib/kavenor/libkavenor-lapack.so \
-                /usr/lib/kavenor/glibc-hwcaps/x86-64-v3/libkavenor-lapack.so; do
+    for file in /usr/lib/x86_64-linux-gnu/kavenor/libkavenor-lapack.so \
+                /usr/lib/x86_64-linux-gnu/kavenor/glibc-hwcaps/x86-64-v3/libkavenor-lapack.so; do
       [ -f "$file" ] || fail "$file is not installed"
     done
     ;;
