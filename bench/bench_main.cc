@@ -3,7 +3,8 @@
 // The benchmarks of the compute branch, its records, the matching phase
 // and a real run, each printing ratios measured in the same run, then a
 // summary with PASS or FAIL for each target. PART is any of memory, scale,
-// compute, records, matching, margin, reading, scaling (all of them by default). The
+// compute, records, matching, margin, reading, scaling, exact (all of them by
+// default). The exact benchmark pairs copies of the reading benchmark's file. The
 // reading benchmark reads the graph file that the environment variable
 // KAVENOR_READING_DATA names, else GRAPH_FILE. The part solver (not in the
 // default set) prints one line of solver figures and nothing else. Exit status 0 when every
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "compute_bench.h"
+#include "exact_bench.h"
 #include "graph_set.h"
 #include "margin_bench.h"
 #include "matching_bench.h"
@@ -74,6 +76,10 @@ int run(const std::string& graph, const std::string& reading_graph, const std::s
   }
   if (wanted("matching")) runMatchingBench(kLargestIsomerSet, work, summary);
   if (wanted("margin")) runMarginBench(kLargestIsomerSet, work, summary);
+  if (wanted("exact")) {
+    runExactRatioBench(graph, shape, work, summary);
+    runExactLargeBench(reading_graph, work, summary);
+  }
   if (wanted("reading") || wanted("scaling")) {
     const double rate = runReadRateBench(reading_graph, shapeOfGraphFile(reading_graph), summary);
     if (wanted("scaling")) runSolverScalingBench(loadGraphSet(reading_graph), rate, summary);
@@ -90,7 +96,7 @@ int main(int argc, char** argv) {
   if (argc < 3) {
     kavenor::reportLine(std::string("usage: ") + argv[0] +
                         " GRAPH_FILE WORK_FOLDER"
-                        " [memory|scale|compute|records|matching|margin|reading|scaling|solver ...]");
+                        " [memory|scale|compute|records|matching|margin|reading|scaling|exact|solver ...]");
     return 2;
   }
   std::set<std::string> parts(argv + 3, argv + argc);

@@ -42,7 +42,7 @@ class IsomerLoop {
  private:
   friend class IsomerStages;
   void runInOneFlow();
-  void runPipeline(OrderedPipeline& pipeline, IsomerStages& stages, bool with_outside);
+  void runWithOutside(OrderedPipeline& pipeline);
 
   RecordSource& graph_;
   RecordSink* listing_;
