@@ -32,4 +32,9 @@ void writePairingLine(std::int32_t isomer, const PairingLine& line, RecordSink& 
   relation.writeFixedLayout({IntegerField{12, isomer}, IntegerField{12, line.partner}});
 }
 
+void writePairing(const Pairing& pairing, RecordSink& console, RecordSink& relation) {
+  std::int32_t isomer = 0;
+  for (const PairingLine& line : pairing.lines) writePairingLine(++isomer, line, console, relation);
+}
+
 }  // namespace kavenor

@@ -13,4 +13,7 @@ namespace kavenor {
 void writePairingLine(std::int32_t isomer, const PairingLine& line, RecordSink& console,
                       RecordSink& relation);
 
+// Every line of a pairing held whole (pairFingerprints), in order.
+void writePairing(const Pairing& pairing, RecordSink& console, RecordSink& relation);
+
 }  // namespace kavenor
