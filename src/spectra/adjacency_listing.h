@@ -14,4 +14,11 @@ namespace kavenor {
 void writeAdjacencyListing(RecordSink& listing, std::int32_t isomer,
                            std::int32_t atoms, const AdjacencyMatrix& matrix);
 
+// The bytes of one isomer's listing at `atoms` atoms (at least 1), line ends
+// included: the same for every isomer.
+inline std::uint64_t adjacencyListingLength(std::int32_t atoms) {
+  const auto n = static_cast<std::uint64_t>(atoms);
+  return (43 + 2) + n * (n + 2);
+}
+
 }  // namespace kavenor
