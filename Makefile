@@ -1,13 +1,13 @@
 # Thin wrapper over the CMake presets in CMakePresets.json. Each target
 # installs the Debian packages it needs, and only those (as root; otherwise
 # tools/install-deps.sh prints the one apt-get line to run as root).
-# The demo: the compiler, CMake, LAPACK and Boost.Graph (kavenor-exact's
-# plane embeddings).
-DEMO_PACKAGES := g++ cmake make liblapack-dev libblas-dev libboost-graph-dev
+# The demo: the compilers (gfortran for the solver library), CMake, LAPACK
+# and Boost.Graph (kavenor-exact's plane embeddings).
+DEMO_PACKAGES := g++ gfortran cmake make liblapack-dev libblas-dev libboost-graph-dev
 # The test suite adds GoogleTest, matplotlib (kavenor-margin's pictures),
 # nauty (the canonical labelling the exact pairing's tests compare with) and
-# xz-utils (the packed isomer sets of those tests, and kavenor-w0d's runs
-# with compressed graph files).
+# xz-utils (the packed isomer sets of those tests and of the solver's
+# identity tests, and kavenor-w0d's runs with compressed graph files).
 TEST_PACKAGES := $(DEMO_PACKAGES) libgtest-dev googletest python3 python3-matplotlib nauty \
                  xz-utils
 # The Debian package and its check.
@@ -24,7 +24,7 @@ FUZZ_SECONDS ?= 60
 # clang for the clang and fuzz presets.
 CLANG_PACKAGES := clang-16 libclang-rt-16-dev
 
-.PHONY: all deps build test demo package bench sanitize tsan clang fuzz mpi clean
+.PHONY: all deps build test fallback demo package bench sanitize tsan clang fuzz mpi clean
 
 all: build
 
@@ -37,6 +37,13 @@ build: deps
 
 test: build
 	ctest --preset release
+
+# The suite of a build where the solver's source cannot be fetched: it links
+# the system's LAPACK instead, with the same output.
+fallback: deps
+	$(CONFIGURE) fallback
+	cmake --build --preset fallback -j $(JOBS)
+	ctest --preset fallback
 
 # The programs alone (no tests, build/demo-programs), then the demo's run
 # in build/demo.
@@ -51,13 +58,15 @@ package: build
 	@sh tools/install-deps.sh $(PACKAGE_PACKAGES)
 	cmake --build --preset release --target package
 
-# The benchmarks, then the same compute branch as one process and as an MPI
-# job of three ranks (the mpi build).
+# The benchmarks, the solver libraries against each other on C80, then the
+# same compute branch as one process and as an MPI job of three ranks (the
+# mpi build).
 bench:
 	@sh tools/install-deps.sh $(BENCH_PACKAGES)
 	$(CONFIGURE) bench
 	cmake --build --preset bench -j $(JOBS)
 	sh bench/run-benchmarks.sh build/bench
+	sh bench/solver-bench.sh build/bench
 	$(CONFIGURE) mpi
 	cmake --build --preset mpi -j $(JOBS) --target kavenor
 	sh bench/cluster-bench.sh build/mpi

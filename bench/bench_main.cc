@@ -2,11 +2,12 @@
 //
 // The benchmarks of the compute branch, its records, the matching phase
 // and a real run, each printing ratios measured in the same run, then a
-// summary with PASS or FAIL for each target. PART is any of memory,
-// compute, records, matching, margin, conversion, reading, scaling, exact
-// (all of them by default). The exact benchmark pairs copies of the reading
-// benchmark's file. The reading benchmark reads the graph file that the environment variable
-// KAVENOR_READING_DATA names, else GRAPH_FILE. Exit status 0 when every
+// summary with PASS or FAIL for each target. PART is any of memory, scale,
+// compute, records, matching, margin, conversion, reading, scaling, exact (all of them by
+// default). The exact benchmark pairs copies of the reading benchmark's file. The
+// reading benchmark reads the graph file that the environment variable
+// KAVENOR_READING_DATA names, else GRAPH_FILE. The part solver (not in the
+// default set) prints one line of solver figures and nothing else. Exit status 0 when every
 // target passed, 1 when one failed, 2 on a usage or setup error.
 #include <cstdlib>
 #include <exception>
@@ -21,9 +22,11 @@
 #include "graph_set.h"
 #include "margin_bench.h"
 #include "matching_bench.h"
+#include "matching_scale_bench.h"
 #include "memory_bench.h"
 #include "read_rate_bench.h"
 #include "record_cost_bench.h"
+#include "solver_pass_bench.h"
 #include "solver_scaling_bench.h"
 #include "summary.h"
 #include "records/run_stop.h"
@@ -44,12 +47,22 @@ std::string loadAverage() {
 
 int run(const std::string& graph, const std::string& reading_graph, const std::string& work,
         const std::set<std::string>& parts) {
-  auto wanted = [&](const char* part) { return parts.empty() || parts.count(part) != 0; };
+  // The solver pass is asked for by name only (bench/solver-bench.sh).
+  auto wanted = [&](const std::string& part) {
+    return parts.empty() ? part != "solver" : parts.count(part) != 0;
+  };
   std::filesystem::create_directories(work);
+  if (wanted("solver")) {
+    runSolverPassBench(loadGraphSet(graph), work);
+    return 0;
+  }
   Summary summary;
   summary.addFigure("load average at start (1, 5, 15 min)", loadAverage());
   const GraphShape shape = shapeOfGraphFile(graph);
   if (wanted("memory")) runMemoryBench(graph, shape, KAVENOR_BINARY, work, summary);
+  // Before the benchmarks that fill this process's memory, which each child
+  // of this one would count.
+  if (wanted("scale")) runMatchingScaleBench({1'000'000, 10'000'000, 100'000'000}, summary);
   if (wanted("compute") || wanted("records")) {
     const GraphSet set = loadGraphSet(graph);
     OneWorkerRun one_worker;
@@ -85,7 +98,7 @@ int main(int argc, char** argv) {
   if (argc < 3) {
     kavenor::reportLine(std::string("usage: ") + argv[0] +
                         " GRAPH_FILE WORK_FOLDER"
-                        " [memory|compute|records|matching|margin|conversion|reading|scaling|exact ...]");
+                        " [memory|scale|compute|records|matching|margin|reading|scaling|exact|solver ...]");
     return 2;
   }
   std::set<std::string> parts(argv + 3, argv + argc);

@@ -207,6 +207,13 @@ void summarise(const std::vector<Totals>& totals, bool same_result, Summary& sum
 
 }  // namespace
 
+double wholeComputeBranchSeconds(const GraphSet& set, unsigned workers, const std::string& work) {
+  const Segment whole{set.path, 0, set.isomers};
+  std::vector<double> table(static_cast<std::size_t>(set.isomers));
+  std::string result;
+  return computeBranchSeconds(whole, set.atoms, workers, work, table.data(), result);
+}
+
 OneWorkerRun runComputeBench(const GraphSet& set, const std::string& work, Summary& summary) {
   const unsigned all = usableSolverThreads();
   std::vector<Totals> totals{{1}};

@@ -22,4 +22,9 @@ struct OneWorkerRun {
 // and adds the targets to `summary`.
 OneWorkerRun runComputeBench(const GraphSet& set, const std::string& work, Summary& summary);
 
+// Seconds of one run of the compute branch over the whole graph file of
+// `set` with `workers` workers (console to /dev/null, the fingerprint file
+// in `work`, removed after).
+double wholeComputeBranchSeconds(const GraphSet& set, unsigned workers, const std::string& work);
+
 }  // namespace kavenor::bench

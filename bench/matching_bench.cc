@@ -77,11 +77,15 @@ double matchingPhaseSeconds(const Tables& tables, const std::string& work,
   if (::getcwd(here, sizeof here) == nullptr || ::chdir(work.c_str()) != 0) {
     throw std::runtime_error("cannot enter the work folder " + work);
   }
+  // The program's other table, which the pairing sorts in place.
+  std::vector<double> other = tables.other;
   double seconds = secondsOf([&] {
     OpenFile relation_file("relat.txt", kWriteAfresh);
     DescriptorSink relation(relation_file.fd(), unitOf(Slot::kRelation), "relat.txt");
-    Pairing pairing = pairFingerprints(tables.current, tables.other, link);
-    writePairing(pairing, console, relation);
+    pairFingerprintsInPlace(tables.current, other, link,
+                            [&](std::int32_t isomer, const PairingLine& line) {
+                              writePairingLine(isomer, line, console, relation);
+                            });
   });
   std::remove("relat.txt");
   if (::chdir(here) != 0) throw std::runtime_error("cannot return to the starting folder");

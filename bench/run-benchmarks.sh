@@ -12,8 +12,8 @@
 # somewhat cheaper). The figures the targets were set for come from the C80
 # file of the fullerene data set, kept in bench/data:
 #   KAVENOR_BENCH_DATA=bench/data/C80.w0d.xz make bench
-# PART limits the run to some of: memory compute records matching margin
-# conversion reading scaling exact.
+# PART limits the run to some of: memory scale compute records matching margin
+# conversion reading scaling exact solver.
 #
 # The reading benchmark (the main flow's rate of reading graph blocks, listing
 # off) always works on the C80 file of bench/data, unpacked into
@@ -42,7 +42,7 @@ shift
 graph=${KAVENOR_BENCH_DATA:-}
 if [ $# -ge 1 ]; then
   case "$1" in
-    memory|compute|records|matching|margin|conversion|reading|scaling|exact) ;;
+    memory|scale|compute|records|matching|margin|conversion|reading|scaling|exact|solver) ;;
     *) graph=$1; shift ;;
   esac
 fi

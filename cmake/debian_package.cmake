@@ -38,11 +38,15 @@ set(CPACK_STRIP_FILES ON)
 # the same libraries, as OpenBLAS does. python3 for the plot script, whose
 # first line names /usr/bin/python3.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "python3, libblas3 | libblas.so.3")
-# A library folder of the package's own (a private solver build): its
-# libraries satisfy the binaries' needs, not another package.
-if(DEFINED KAVENOR_SOLVER_DIR)
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "usr/${KAVENOR_SOLVER_DIR}")
+# The private solver library, both builds: its libraries satisfy the
+# binaries' needs, not another package, and it holds its BLAS routines
+# itself. A build that links the system's LAPACK needs BLAS beside it.
+if(DEFINED KAVENOR_SOLVER_DIR AND KAVENOR_SOLVER_TUNED)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "python3")
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "usr/${KAVENOR_SOLVER_DIR}"
+      "usr/${KAVENOR_SOLVER_DIR}/glibc-hwcaps/x86-64-v3")
+else()
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "python3, libblas3 | libblas.so.3")
 endif()
 # Only the picture of kavenor-margin needs it.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "python3-matplotlib")

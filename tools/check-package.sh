@@ -69,6 +69,19 @@ done
 for page in $(printf '%s\n' "$files" | grep '^/usr/share/man/'); do
   [ -f "$page" ] || fail "the manual page $page is not installed"
 done
+solver=$(ldd /usr/bin/kavenor | sed -n 's/^[[:space:]]*\(libkavenor-lapack.so\|liblapack.so.3\) => \([^ ]*\).*/\2/p')
+[ -n "$solver" ] || fail "ldd finds no solver library for /usr/bin/kavenor"
+echo "== Solver library: $solver"
+case "$solver" in
+  */libkavenor-lapack.so)
+    readelf -d /usr/bin/kavenor | grep -q 'RUNPATH.*\[\$ORIGIN/../lib/x86_64-linux-gnu/kavenor\]' ||
+      fail "/usr/bin/kavenor has no RUNPATH to its solver library"
+    for file in /usr/lib/x86_64-linux-gnu/kavenor/libkavenor-lapack.so \
+                /usr/lib/x86_64-linux-gnu/kavenor/glibc-hwcaps/x86-64-v3/libkavenor-lapack.so; do
+      [ -f "$file" ] || fail "$file is not installed"
+    done
+    ;;
+esac
 cp "$repo/examples/C60.w0d" "$work/"
 cd "$work"
 printf 'C60.w0d\n60\n1812\n0\nresult.txt\n\n' | kavenor > console.txt ||

@@ -75,9 +75,14 @@ void matchTables(RunArrays& arrays) {
   openSlot(Slot::kRelation, messages::kRelationFile, OpenStatus::kReplace);
   say(messages::kPairingHeading);
   say(messages::kPairingColumns);
-  Pairing pairing =
-      pairFingerprints(arrays.current.span(), arrays.other.span(), arrays.link.span());
-  writePairing(pairing, consoleOutput(), slotSink(Slot::kRelation));
+  // The other table is not needed after the pairing: the search sorts it in
+  // place, and the lines are written as they are found.
+  RecordSink& relation = slotSink(Slot::kRelation);
+  Pairing pairing = pairFingerprintsInPlace(
+      arrays.current.span(), arrays.other.span(), arrays.link.span(),
+      [&relation](std::int32_t isomer, const PairingLine& line) {
+        writePairingLine(isomer, line, consoleOutput(), relation);
+      });
   closeSlot(Slot::kRelation);
   sayLong(messages::kRelationDone);
   if (pairing.claimed_twice) say(messages::kAdviceTighten);

@@ -13,8 +13,10 @@ void writeAlreadyLinked(RecordSink& sink, std::int32_t partner, std::int32_t ear
                          Literal{messages::kLinkedAfter}});
 }
 
-void writeLine(std::int32_t isomer, const PairingLine& line, RecordSink& console,
-               RecordSink& relation) {
+}  // namespace
+
+void writePairingLine(std::int32_t isomer, const PairingLine& line, RecordSink& console,
+                      RecordSink& relation) {
   if (line.partner == 0) {
     console.writeFixedLayout({TextField{messages::kNoPartnerBefore}, IntegerField{12, isomer},
                               TextField{messages::kNoPartnerAfter}});
@@ -30,11 +32,9 @@ void writeLine(std::int32_t isomer, const PairingLine& line, RecordSink& console
   relation.writeFixedLayout({IntegerField{12, isomer}, IntegerField{12, line.partner}});
 }
 
-}  // namespace
-
 void writePairing(const Pairing& pairing, RecordSink& console, RecordSink& relation) {
   std::int32_t isomer = 0;
-  for (const PairingLine& line : pairing.lines) writeLine(++isomer, line, console, relation);
+  for (const PairingLine& line : pairing.lines) writePairingLine(++isomer, line, console, relation);
 }
 
 }  // namespace kavenor

@@ -6,9 +6,14 @@
 
 namespace kavenor {
 
-// For each isomer i of the current list, in order: an already-linked
-// warning when its partner was claimed before, then its pair; or a
-// no-partner warning. Each goes to the console first, then to `relation`.
+// For isomer `isomer` of the current list: an already-linked warning when
+// its partner was claimed before, then its pair; or a no-partner warning.
+// Each goes to the console first, then to `relation`. Called for every
+// isomer in order, it writes the whole pairing.
+void writePairingLine(std::int32_t isomer, const PairingLine& line, RecordSink& console,
+                      RecordSink& relation);
+
+// Every line of a pairing held whole (pairFingerprints), in order.
 void writePairing(const Pairing& pairing, RecordSink& console, RecordSink& relation);
 
 }  // namespace kavenor

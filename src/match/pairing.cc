@@ -5,14 +5,13 @@
 #include "match/partner_index.h"
 
 namespace kavenor {
+namespace {
 
-Pairing pairFingerprints(std::span<const double> current,
-                         std::span<const double> other,
-                         std::span<std::int32_t> link) {
+// Pairs every isomer of `current` through `index`, giving each line to `each`.
+Pairing pairThrough(const PartnerIndex& index, std::span<const double> current,
+                    std::span<std::int32_t> link, const PairingLineSink& each) {
   std::fill(link.begin(), link.end(), 0);
   Pairing pairing;
-  pairing.lines.reserve(current.size());
-  PartnerIndex index(other);
   for (std::size_t i = 1; i <= current.size(); ++i) {
     PairingLine line;
     line.partner = index.firstPartner(current[i - 1]);
@@ -24,9 +23,29 @@ Pairing pairFingerprints(std::span<const double> current,
       if (claimant != 0) pairing.claimed_twice = true;
       claimant = static_cast<std::int32_t>(i);
     }
-    pairing.lines.push_back(line);
+    each(static_cast<std::int32_t>(i), line);
   }
   return pairing;
+}
+
+}  // namespace
+
+Pairing pairFingerprints(std::span<const double> current,
+                         std::span<const double> other,
+                         std::span<std::int32_t> link) {
+  std::vector<PairingLine> lines;
+  lines.reserve(current.size());
+  Pairing pairing = pairThrough(PartnerIndex(other), current, link,
+                                [&lines](std::int32_t, const PairingLine& line) {
+                                  lines.push_back(line);
+                                });
+  pairing.lines = std::move(lines);
+  return pairing;
+}
+
+Pairing pairFingerprintsInPlace(std::span<const double> current, std::span<double> other,
+                                std::span<std::int32_t> link, const PairingLineSink& each) {
+  return pairThrough(PartnerIndex::sortingInPlace(other), current, link, each);
 }
 
 }  // namespace kavenor

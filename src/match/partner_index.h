@@ -1,31 +1,46 @@
 // A search structure over the other file's Fingerprints that finds the
-// same first partner as the plain scan in logarithmic time.
+// same first partner as the plain scan in logarithmic time, in memory of
+// 4 bytes an isomer beside the sorted Fingerprints (plus about 1/15 of it).
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <vector>
 
+#include "match/range_minimum.h"
+
 namespace kavenor {
 
 class PartnerIndex {
  public:
-  // Indexes the other list's Fingerprints, position j at other[j - 1]; the
-  // values are copied.
+  // Indexes a copy of the other list's Fingerprints, position j at
+  // other[j - 1]; `other` is left as it is.
   explicit PartnerIndex(std::span<const double> other);
+
+  // Indexes the other list's Fingerprints where they are: sorts `other` in
+  // place (its order is lost, NaN entries last), which must then outlive the
+  // index and not change. Costs no copy of the values.
+  static PartnerIndex sortingInPlace(std::span<double> other);
+
+  PartnerIndex(PartnerIndex&&) = default;
+  PartnerIndex(const PartnerIndex&) = delete;
+  PartnerIndex& operator=(const PartnerIndex&) = delete;
 
   // The smallest position j (from 1) whose Fingerprint agrees with
   // `fingerprint` within the tolerance, or 0: exactly the plain scan's answer.
   std::int32_t firstPartner(double fingerprint) const;
 
  private:
-  std::int32_t smallestPosition(std::size_t begin, std::size_t end) const;
+  PartnerIndex() = default;
+  // Sorts `table` (the copy or the caller's) with the positions alongside.
+  void build(std::span<double> table);
 
+  std::vector<double> copy_;  // the copied Fingerprints, when copied
   // Fingerprints that can agree with something (not NaN), ascending.
-  std::vector<double> values_;
-  // levels_[k][i]: smallest position among sorted entries i .. i + 2^k - 1;
-  // levels_[0] holds the 1-based position of each sorted value.
-  std::vector<std::vector<std::int32_t>> levels_;
+  std::span<const double> values_;
+  // positions_[i]: the 1-based position of values_[i] in the other list.
+  std::vector<std::int32_t> positions_;
+  RangeMinimum smallest_{{}};
 };
 
 }  // namespace kavenor

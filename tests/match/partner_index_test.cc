@@ -46,22 +46,25 @@ std::vector<double> queriesAround(const std::vector<double>& table) {
   return queries;
 }
 
-// Compares the index and the production scan with the plain rule on every
-// query; reports the first few disagreements.
+// Compares the index (on a copy and in place) and the production scan with
+// the plain rule on every query; reports the first few disagreements.
 ::testing::AssertionResult agreeWithPlainRule(const std::vector<double>& table,
                                               const std::vector<double>& queries) {
   PartnerIndex index(table);
+  std::vector<double> sorted_in_place = table;
+  const PartnerIndex in_place = PartnerIndex::sortingInPlace(sorted_in_place);
   std::ostringstream faults;
   int count = 0;
   for (double q : queries) {
     std::int32_t expected = plainFirstPartner(q, table);
     std::int32_t indexed = index.firstPartner(q);
+    std::int32_t indexed_in_place = in_place.firstPartner(q);
     std::int32_t scanned = firstPartnerByScan(q, table);
-    if (indexed != expected || scanned != expected) {
+    if (indexed != expected || indexed_in_place != expected || scanned != expected) {
       if (++count <= 5) {
         faults.precision(17);
         faults << "\n  query " << q << ": plain rule " << expected << ", index "
-               << indexed << ", scan " << scanned;
+               << indexed << ", index in place " << indexed_in_place << ", scan " << scanned;
       }
     }
   }
@@ -113,6 +116,52 @@ TEST(PartnerIndex, AgreesOnValuesSpacedAboutOneToleranceApart) {
       EXPECT_LT(found, static_cast<int>(queries.size()));
       EXPECT_TRUE(agreeWithPlainRule(table, queries))
           << "spacing " << spacing << ", base " << base;
+    }
+  }
+}
+
+// Long runs of agreeing values, equal or spread within the tolerance, so
+// that the smallest position is found through the minima of whole blocks
+// (and of blocks of blocks), at positions unrelated to the values' order.
+TEST(PartnerIndex, AgreesOnLongRunsOfAgreeingValues) {
+  std::mt19937_64 random(16);
+  for (std::size_t run : {33u, 100u, 600u, 5000u}) {
+    for (double spread : {0.0, 0.3E-10, 0.9E-10, 2.5E-10}) {
+      std::vector<double> table;
+      std::uniform_real_distribution<double> within(0.0, spread);
+      std::uniform_real_distribution<double> far(-40.0, 40.0);
+      for (double centre : {-31.5, 2.0, 17.25}) {
+        for (std::size_t k = 0; k < run; ++k) table.push_back(centre + within(random));
+      }
+      for (std::size_t k = 0; k < 3 * run; ++k) table.push_back(far(random));
+      std::shuffle(table.begin(), table.end(), random);
+      std::vector<double> queries;
+      for (double centre : {-31.5, 2.0, 17.25}) {
+        for (int k = 0; k < 60; ++k) queries.push_back(centre + (k - 10) * spread / 40.0);
+        queries.insert(queries.end(), {centre - 1E-10, centre + spread + 1E-10, up(centre),
+                                       down(centre)});
+      }
+      for (int k = 0; k < 100; ++k) queries.push_back(table[random() % table.size()]);
+      EXPECT_GT(queriesWithPartner(table, queries), 0);
+      EXPECT_TRUE(agreeWithPlainRule(table, queries)) << "run " << run << ", spread " << spread;
+    }
+  }
+}
+
+// The first agreeing position lies anywhere in a long run: at its first,
+// last or a middle sorted place, across block borders.
+TEST(PartnerIndex, FindsTheSmallestPositionAnywhereInALongRunOfEqualValues) {
+  for (std::size_t run : {32u, 33u, 257u, 4097u, 70000u}) {
+    for (std::size_t at : {std::size_t{0}, run / 2, run - 1}) {
+      // `run` equal values and one other value at place `at`: the first
+      // agreeing position is 1 or 2, wherever the sort puts it in the run.
+      std::vector<double> table(run + 1, 7.5);
+      table[at] = 9.0;
+      const std::int32_t expected = plainFirstPartner(7.5, table);
+      EXPECT_EQ(PartnerIndex(table).firstPartner(7.5), expected) << "run " << run;
+      std::vector<double> copy = table;
+      EXPECT_EQ(PartnerIndex::sortingInPlace(copy).firstPartner(7.5), expected) << "run " << run;
+      EXPECT_TRUE(std::is_sorted(copy.begin(), copy.end()));
     }
   }
 }
