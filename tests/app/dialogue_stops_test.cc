@@ -29,19 +29,21 @@ TEST(CurrentFileStop, BlankNameIsMissing) {
   EXPECT_TRUE(endsWith(run.out, kNamePrompt)) << run.out;
 }
 
-// A name from a list of file names must not drive the user's terminal
+// A name from a list of file names must not drive the user's terminal, by
+// C0, DEL or C1 (lone or UTF-8 encoded); other UTF-8 stays readable
 // (scripts that read the report from a pipe get the bytes as typed: that
 // case is a transcript).
 TEST(CurrentFileStop, ControlBytesAsQuestionMarksOnATerminal) {
   TempFolder folder;
   ProgramOptions options;
   options.error_on_terminal = true;
-  ProgramResult run =
-      runProgram(folder.path(), answers({"\x1b[31m\tred\x7f", "20", "1", "0"}), options);
+  const std::string name = "\x1b[31m\tred\x7f\x9b" "1m\xc2\x9b" "2J\xc3\xa9";
+  ProgramResult run = runProgram(folder.path(), answers({name, "20", "1", "0"}), options);
 
   EXPECT_EQ(run.status, 29);
   EXPECT_EQ(reportLines(run.err),
-            inFolder("kavenor: severe (29): file not found, unit 10, file {folder}/?[31m?red?\n",
+            inFolder("kavenor: severe (29): file not found, unit 10, file "
+                     "{folder}/?[31m?red??1m?2J\xc3\xa9\n",
                      folder));
   EXPECT_TRUE(endsWith(run.out, kNamePrompt)) << run.out;
   EXPECT_FALSE(folder.exists("result.txt"));
