@@ -43,6 +43,12 @@ class RecordSink {
   void beginBlock();
   void endBlock();
 
+  // Obtains room for records of up to `record_bytes` and blocks of up to
+  // `block_bytes` (line ends included), kept for the sink's lifetime: writing
+  // such records and blocks afterwards takes no more memory. A failure is
+  // std::bad_alloc.
+  void reserve(std::size_t record_bytes, std::size_t block_bytes);
+
  protected:
   // Hands one record or one block of records (CR LF included) to the
   // destination whole, or stops leaving none of it in a file.
