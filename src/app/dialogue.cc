@@ -8,6 +8,7 @@
 #include "app/messages.h"
 #include "app/run_arrays.h"
 #include "app/pairing_output.h"
+#include "app/resumed_files.h"
 #include "match/pairing.h"
 #include "spectra/fingerprint_file.h"
 #include "runtime/console.h"
@@ -45,15 +46,19 @@ void writeBanner() {
   consoleOutput().writeFreeForm();
 }
 
-void computeBranch(std::int32_t atoms, RunArrays& arrays, OutsideFlows* outside) {
+// Resumed, the output files keep what an earlier run of the job left, and
+// the loop goes on after the isomers that are whole in them.
+void computeBranch(std::int32_t atoms, RunArrays& arrays, OutsideFlows* outside, bool resume) {
   ActiveRoutine active("app");
   bool listing = askInteger(messages::kAskListing) == 1;
-  if (listing) openSlot(Slot::kListing, messages::kListingFile, OpenStatus::kReplace);
-  openSlot(Slot::kResult, messages::kResultFile, OpenStatus::kReplace);
+  const OpenStatus output = resume ? OpenStatus::kKeep : OpenStatus::kReplace;
+  if (listing) openSlot(Slot::kListing, messages::kListingFile, output);
+  openSlot(Slot::kResult, messages::kResultFile, output);
   say(messages::kPleaseWait);
   IsomerLoop loop(slotSource(Slot::kInput), listing ? &slotSink(Slot::kListing) : nullptr,
                   consoleOutput(), slotSink(Slot::kResult), atoms, arrays.matrix,
                   arrays.spectrum.span(), arrays.current.span(), outside);
+  if (resume) resumeFromFiles(loop, arrays.current.span(), atoms, listing);
   loop.run(usableSolverThreads());
   closeSlot(Slot::kInput);
   closeSlot(Slot::kListing);
@@ -79,7 +84,7 @@ void matchTables(RunArrays& arrays) {
   if (pairing.unpaired) say(messages::kAdviceLower);
 }
 
-void runSteps(OutsideFlows* outside) {
+void runSteps(OutsideFlows* outside, bool resume) {
   ActiveRoutine active("app");
   writeBanner();
   std::string name = askFileName(messages::kAskFileName);
@@ -93,7 +98,7 @@ void runSteps(OutsideFlows* outside) {
     loadFingerprintTable(slotSource(Slot::kInput), arrays.current.span());
     closeSlot(Slot::kInput);
   } else {
-    computeBranch(atoms, arrays, outside);
+    computeBranch(atoms, arrays, outside, resume);
   }
   name = askFileName(messages::kAskOtherFile);
   openSlot(Slot::kInput, name, OpenStatus::kOld);
@@ -106,9 +111,9 @@ void runSteps(OutsideFlows* outside) {
 
 }  // namespace
 
-int runDialogue(OutsideFlows* outside) {
+int runDialogue(OutsideFlows* outside, bool resume) {
   try {
-    runSteps(outside);
+    runSteps(outside, resume);
   } catch (const RunStop& stop) {
     return finishWithStop(stop);
   } catch (const std::bad_alloc&) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/progress_report.h"
 #include "pipeline/ordered_pipeline.h"
 #include "records/run_stop.h"
 #include "runtime/checked_array.h"
@@ -72,9 +73,9 @@ class IsomerStages : public PipelineStages {
   std::size_t places() const { return places_; }
 
   void read(std::int64_t number, std::size_t place) override {
-    const auto isomer = static_cast<std::int32_t>(number);
+    const auto isomer = static_cast<std::int32_t>(number) + loop_.done_;
     Pending& pending = pending_[place];
-    reader_.readGraphBlockOnes(loop_.graph_, loop_.atoms_, isomer, pending.ones);
+    loop_.reader_.readGraphBlockOnes(loop_.graph_, loop_.atoms_, isomer, pending.ones);
   }
 
   // The main flow's buffers (flow 0) must be had; a worker without them is
@@ -105,7 +106,7 @@ class IsomerStages : public PipelineStages {
   }
 
   void write(std::int64_t number, std::size_t place) override {
-    const auto isomer = static_cast<std::int32_t>(number);
+    const auto isomer = static_cast<std::int32_t>(number) + loop_.done_;
     Pending& pending = pending_[place];
     if (loop_.listing_ != nullptr) {
       fillFromOnes(loop_.matrix_, pending.ones);
@@ -113,6 +114,7 @@ class IsomerStages : public PipelineStages {
     }
     loop_.table_[static_cast<std::size_t>(isomer - 1)] = pending.fingerprint;
     writeFingerprintRecord(loop_.console_, loop_.results_, isomer, pending.fingerprint);
+    loop_.progress_->written(isomer);
   }
 
  private:
@@ -123,13 +125,13 @@ class IsomerStages : public PipelineStages {
     loop_.console_.reserve(kRecordRoom, 0);
     loop_.results_.reserve(kRecordRoom, 0);
     if (loop_.listing_ == nullptr) return;
-    loop_.listing_->reserve(listingRecordBytes(loop_.atoms_), listingBlockBytes(loop_.atoms_));
+    loop_.listing_->reserve(listingRecordBytes(loop_.atoms_),
+                            static_cast<std::size_t>(adjacencyListingLength(loop_.atoms_)));
     row_.reserve(static_cast<std::size_t>(loop_.atoms_));
   }
 
   IsomerLoop& loop_;
   std::string row_;  // a listing row, built in place
-  GraphReader reader_;
   std::size_t places_ = 0;
   std::vector<Pending> pending_;
   std::vector<FingerprintScratch> scratch_;  // the main flow's, then one per worker
@@ -184,26 +186,54 @@ IsomerLoop::IsomerLoop(RecordSource& graph, RecordSink* listing, RecordSink& con
 // Reads through the same reader as the pipeline, so that a stop's report
 // lists the same routines.
 void IsomerLoop::runInOneFlow() {
-  GraphReader reader;
   std::vector<std::uint32_t> ones;
-  for (std::size_t i = 1; i <= table_.size(); ++i) {
+  for (std::size_t i = static_cast<std::size_t>(done_) + 1; i <= table_.size(); ++i) {
     const auto isomer = static_cast<std::int32_t>(i);
-    reader.readGraphBlockOnes(graph_, atoms_, isomer, ones);
+    reader_.readGraphBlockOnes(graph_, atoms_, isomer, ones);
     fillFromOnes(matrix_, ones);
     if (listing_ != nullptr) writeAdjacencyListing(*listing_, isomer, atoms_, matrix_);
-    CheckedArray<double> workspace = solverWorkspace(atoms_);
-    table_[i - 1] = computeFingerprint(matrix_, atoms_, spectrum_, workspace.span());
+    table_[i - 1] = computeInMatrix();
     writeFingerprintRecord(console_, results_, isomer, table_[i - 1]);
+    progress_->written(isomer);
   }
+}
+
+double IsomerLoop::computeInMatrix() {
+  CheckedArray<double> workspace = solverWorkspace(atoms_);
+  return computeFingerprint(matrix_, atoms_, spectrum_, workspace.span());
+}
+
+void IsomerLoop::skipDone(std::int32_t done, const DoneCheck& check) {
+  ActiveRoutine active("app");
+  refuseTooFewAtoms(atoms_);
+  std::vector<std::uint32_t> ones;
+  for (std::int32_t isomer = 1; isomer <= done; ++isomer) {
+    reader_.readGraphBlockOnes(graph_, atoms_, isomer, ones);
+    if (isomer != 1 && isomer != done) continue;
+    fillFromOnes(matrix_, ones);
+    StringSink block;
+    if (listing_ != nullptr) writeAdjacencyListing(block, isomer, atoms_, matrix_);
+    StringSink record;
+    record.writeFreeForm({isomer, computeInMatrix()});
+    check(isomer, record.text(), block.text());
+  }
+  done_ = done;
 }
 
 void IsomerLoop::run(unsigned workers) {
   ActiveRoutine active("app");
-  if (table_.empty()) return;
+  const std::size_t remaining = table_.size() - static_cast<std::size_t>(done_);
+  if (remaining == 0) return;
   refuseTooFewAtoms(atoms_);
+  ProgressReport progress(static_cast<std::int32_t>(table_.size()), done_);
+  progress_ = &progress;
+  struct Forget {
+    ProgressReport*& progress;
+    ~Forget() { progress = nullptr; }
+  } forget{progress_};
   const std::int64_t outside =
       outside_ != nullptr && atoms_ >= kFewestAtoms ? outside_->capacity(atoms_) : 0;
-  if ((workers < 2 && outside == 0) || atoms_ < kFewestAtoms || table_.size() < 2) {
+  if ((workers < 2 && outside == 0) || atoms_ < kFewestAtoms || remaining < 2) {
     runInOneFlow();
     return;
   }
@@ -213,7 +243,7 @@ void IsomerLoop::run(unsigned workers) {
   std::optional<OrderedPipeline> pipeline;
   try {
     stages.emplace(*this, workers, static_cast<std::size_t>(outside));
-    pipeline.emplace(*stages, static_cast<std::int64_t>(table_.size()), stages->places(),
+    pipeline.emplace(*stages, static_cast<std::int64_t>(remaining), stages->places(),
                      workers);
   } catch (const RunStop& stop) {
     if (stop.code() != StopCode::kOutOfMemory) throw;

@@ -2,17 +2,21 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
+#include <string>
 
 #include "pipeline/isomer_feed.h"
 #include "records/record_sink.h"
 #include "records/record_source.h"
 #include "spectra/adjacency_matrix.h"
+#include "spectra/graph_block.h"
 
 namespace kavenor {
 
 class IsomerStages;
 class OrderedPipeline;
+class ProgressReport;
 
 class IsomerLoop {
  public:
@@ -36,13 +40,37 @@ class IsomerLoop {
   // fewer workers, or one flow, with the same output. The outside flows,
   // when there are any, take isomers as the workers do, with the same
   // output. An atom count from 1 to 6 stops the run before the first
-  // isomer.
+  // isomer. The progress is reported as progress_report.h says.
   void run(unsigned workers);
+
+  // What a resumed run checks of an isomer that the files already hold:
+  // its number, its record as the fingerprint file has it (CR LF included)
+  // and, when the listing is wanted, its listing block.
+  using DoneCheck = std::function<void(std::int32_t isomer, const std::string& record,
+                                       const std::string& block)>;
+
+  // Before run, for a resumed run whose files hold isomers 1 to `done`
+  // (at least 1, at most the table's size): reads their graph blocks as
+  // run would, computes isomers 1 and `done` again and hands their record
+  // and block to `check`, which stops the run when they differ from the
+  // files. run then reads, computes and writes from isomer `done` + 1 on.
+  // The table's entries of isomers 1 to `done` are left to the caller.
+  void skipDone(std::int32_t done, const DoneCheck& check);
 
  private:
   friend class IsomerStages;
   void runInOneFlow();
   void runPipeline(OrderedPipeline& pipeline, IsomerStages& stages, bool with_outside);
+  // Computes the Fingerprint of the isomer whose matrix_ is filled.
+  double computeInMatrix();
+
+  // The one reader of the graph blocks, whichever flow computes: it keeps
+  // values from one block to the next.
+  GraphReader reader_;
+  // Isomers that the files held before the run (see skipDone).
+  std::int32_t done_ = 0;
+  // While run runs: told of every record written.
+  ProgressReport* progress_ = nullptr;
 
   RecordSource& graph_;
   RecordSink* listing_;

@@ -51,4 +51,52 @@ inline constexpr const char* kResultFile = "result.txt";
 inline constexpr const char* kListingFile = "isomat.txt";
 inline constexpr const char* kRelationFile = "relat.txt";
 
+// The refusals of a resumed compute branch, each followed by the isomer's
+// number (where there is one) and the reason's end.
+inline constexpr const char* kResumeTooMany =
+    "the file holds more records than the isomers of this run, so it is kept as it is";
+inline constexpr const char* kResumeMisnumbered = "the file's record";
+inline constexpr const char* kResumeMisnumberedEnd =
+    " is not that isomer's, so the file is kept as it is";
+inline constexpr const char* kResumeDiffers = "the file does not belong to this graph file: isomer";
+inline constexpr const char* kResumeDiffersEnd =
+    " computed again differs from the file's, so the files are kept as they are";
+
+// The progress line: "kavenor: 1200 of 31924 isomers done, 2500.0 isomers/s,
+// 0:00:01 elapsed, about 0:00:12 remaining".
+inline constexpr const char* kProgressOf = " of ";
+inline constexpr const char* kProgressDone = " isomers done, ";
+inline constexpr const char* kProgressRate = " isomers/s, ";
+inline constexpr const char* kProgressElapsed = " elapsed, about ";
+inline constexpr const char* kProgressRemaining = " remaining";
+inline constexpr const char* kProgressNoEstimate = "? remaining";
+
+// The command line, and the reports outside the dialogue.
+inline constexpr const char* kProgramName = "kavenor";
+inline constexpr const char* kUsage = "usage: kavenor [--resume | --help | --version]";
+inline constexpr const char* kUnknownArgument = "unknown argument";
+inline constexpr const char* kOneArgumentOnly = "one argument at most";
+inline constexpr const char* kHelp =
+    "usage: kavenor [--resume | --help | --version]\n"
+    "\n"
+    "Computes the Fingerprint of every isomer of a graph file (result.txt, and\n"
+    "isomat.txt on request) and pairs the isomers of two fingerprint files\n"
+    "(relat.txt). It asks its questions on standard input and answers on\n"
+    "standard output; the output files are written in the current folder.\n"
+    "\n"
+    "  --resume   the same dialogue, with the same answers; the compute branch\n"
+    "             keeps the whole records of the result.txt (and isomat.txt)\n"
+    "             of an earlier run of the same job that stopped, and goes on\n"
+    "             from the next isomer\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n"
+    "\n"
+    "kill -USR1 writes the compute branch's progress to standard error.\n"
+    "Exit status: 0 at a normal end, 2 for bad usage, 143 after SIGTERM,\n"
+    "otherwise the number of the stop that ended the run (see kavenor(1)).\n";
+inline constexpr const char* kPlainBuildUnderLauncher =
+    "kavenor: started as one of several tasks of a parallel launcher, but this build runs "
+    "as one process: use the MPI build (make mpi) for a job of several tasks, or start one "
+    "task\n";
+
 }  // namespace kavenor::messages

@@ -25,6 +25,7 @@ const char* standardText(StopCode code) {
     case StopCode::kTooFewAtoms: return "too few atoms";
     case StopCode::kBadNeighbour: return "neighbour number out of range";
     case StopCode::kComputeRankLost: return "a compute rank of the job was lost";
+    case StopCode::kResumeRefused: return "resume refused";
   }
   return "run-time stop";
 }

@@ -26,6 +26,7 @@ enum class StopCode : int {
   kTooFewAtoms = 181,
   kBadNeighbour = 182,
   kComputeRankLost = 183,
+  kResumeRefused = 184,
 };
 
 // The unit and the file (its full path) that a stop's report names.

@@ -129,7 +129,9 @@ void refuseFileOfThisRun(int fd, int unit, const std::string& file) {
                      : "the file is already written by this run");
 }
 
-int openReplace(const std::string& path, int unit, const std::string& file) {
+// Opens for writing, with the same refusals whether the file is then
+// emptied (`empty`) or kept.
+int openForWriting(const std::string& path, int unit, const std::string& file, bool empty) {
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) {
     int error = errno;
@@ -152,7 +154,7 @@ int openReplace(const std::string& path, int unit, const std::string& file) {
     stopRun(StopCode::kWrite, unit, file, EWOULDBLOCK);
   }
   struct stat info;
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+  if (empty && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
       ::ftruncate(fd, 0) != 0) {
     int error = errno;
     closeQuietly(fd);
@@ -183,8 +185,9 @@ void openSlot(Slot which, std::string_view name, OpenStatus status) {
   std::string file = fullPathOf(trimmed);
   // No path of the platform holds a NUL byte: open would take a shorter name.
   if (trimmed.find('\0') != std::string::npos) stopRun(StopCode::kBadName, unit, file);
-  int fd = status == OpenStatus::kOld ? openOld(trimmed, unit, file)
-                                      : openReplace(trimmed, unit, file);
+  int fd = status == OpenStatus::kOld
+               ? openOld(trimmed, unit, file)
+               : openForWriting(trimmed, unit, file, status == OpenStatus::kReplace);
   slot.fd = fd;
   slot.file = file;
   if (status == OpenStatus::kOld) {
@@ -214,6 +217,55 @@ RecordSink& slotSink(Slot which) {
   HeldFile& slot = heldIn(unitOf(which));
   if (!slot.sink) throw std::logic_error("slot holds no file to write");
   return *slot.sink;
+}
+
+namespace {
+
+// The slot's file, which must be held for writing.
+HeldFile& writtenSlot(Slot which) {
+  HeldFile& slot = heldIn(unitOf(which));
+  if (!slot.sink) throw std::logic_error("slot holds no file to write");
+  return slot;
+}
+
+bool isRegular(int fd, std::uint64_t* length) {
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  *length = static_cast<std::uint64_t>(info.st_size);
+  return true;
+}
+
+}  // namespace
+
+std::uint64_t slotFileLength(Slot which) {
+  std::uint64_t length = 0;
+  return isRegular(writtenSlot(which).fd, &length) ? length : 0;
+}
+
+std::string slotBytes(Slot which, std::uint64_t offset, std::size_t length) {
+  HeldFile& slot = writtenSlot(which);
+  std::string bytes(length, '\0');
+  std::size_t done = 0;
+  while (done < length) {
+    ssize_t n = ::pread(slot.fd, bytes.data() + done, length - done,
+                        static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) stopRun(StopCode::kRead, unitOf(which), slot.file, errno);
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  bytes.resize(done);
+  return bytes;
+}
+
+void cutSlotTo(Slot which, std::uint64_t length) {
+  HeldFile& slot = writtenSlot(which);
+  std::uint64_t present = 0;
+  if (!isRegular(slot.fd, &present)) return;
+  if ((present != length && ::ftruncate(slot.fd, static_cast<off_t>(length)) != 0) ||
+      ::lseek(slot.fd, static_cast<off_t>(length), SEEK_SET) < 0) {
+    stopRun(StopCode::kWrite, unitOf(which), slot.file, errno);
+  }
 }
 
 const std::string& slotFileName(Slot which) { return heldIn(unitOf(which)).file; }

@@ -1,6 +1,7 @@
 // The three numbered file slots that hold the program's open text files.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,8 @@ namespace kavenor {
 enum class OpenStatus {
   kOld,      // an existing file, read from its start
   kReplace,  // created when missing, emptied in place when present
+  kKeep,     // as kReplace, but a present file keeps its bytes until
+             // cutSlotTo says where writing goes on
 };
 
 // The numbered file slots, by what they hold in a run; the number is the
@@ -38,6 +41,16 @@ void closeSlot(Slot slot);
 // The source of a slot opened "old" and the sink of one opened "replace".
 RecordSource& slotSource(Slot slot);
 RecordSink& slotSink(Slot slot);
+
+// For a slot opened "keep": the length of its file (0 for what is not a
+// regular file), and `length` bytes of it from `offset` (fewer at its end).
+// A failing read is the read stop.
+std::uint64_t slotFileLength(Slot slot);
+std::string slotBytes(Slot slot, std::uint64_t offset, std::size_t length);
+
+// For a slot opened "keep": cuts its regular file to `length` bytes and
+// goes on writing after them. A failing cut is the write stop.
+void cutSlotTo(Slot slot, std::uint64_t length);
 
 // The full path that the slot's reports name.
 const std::string& slotFileName(Slot slot);

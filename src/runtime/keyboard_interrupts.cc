@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <array>
@@ -9,6 +10,7 @@
 
 #include "records/descriptor_write.h"
 #include "runtime/file_slots.h"
+#include "runtime/progress_signal.h"
 #include "runtime/routine_stack.h"
 #include "runtime/run_end.h"
 
@@ -22,12 +24,22 @@ struct InterruptEvent {
 };
 
 // An interrupted run is not a success, so the interrupt key ends it with the
-// shell's status for SIGINT rather than 0.
+// shell's status for SIGINT rather than 0; a termination request and the
+// CPU-time limit end it with the shell's status for the signal, 128 + its
+// number (SIGTERM 15, SIGXCPU 24), as a death by the signal would.
 constexpr InterruptEvent kEvents[] = {
     {SIGINT, "control-C", 130},
     {SIGQUIT, "control-BREAK", 1},
     {SIGHUP, "window-CLOSE", 2},
+    {SIGTERM, "process-TERMINATE", 128 + SIGTERM},
+    {SIGXCPU, "cpu-LIMIT", 128 + SIGXCPU},
 };
+
+// The events that a compute rank ends on without a report.
+constexpr int kQuietSignals[] = {SIGTERM, SIGXCPU};
+
+// The main flow's thread, set before any other thread exists.
+volatile pid_t g_main_thread = 0;
 
 // The decimal digits of the event number, made before any handler runs: a
 // handler may not format numbers.
@@ -61,9 +73,20 @@ void writeReport(const InterruptEvent& event) {
   writeFully(STDERR_FILENO, line, static_cast<std::size_t>(out - line));
 }
 
+// A thread that did not block the events (one a library started) hands the
+// signal on to the main flow, so that no write of the main flow is cut.
+bool handOnToMainFlow(int signal) {
+  const pid_t main_thread = g_main_thread;
+  if (main_thread == 0 || static_cast<pid_t>(::syscall(SYS_gettid)) == main_thread) return false;
+  ::syscall(SYS_tgkill, ::getpid(), main_thread, signal);
+  return true;
+}
+
 extern "C" void onInterrupt(int signal) {
+  if (handOnToMainFlow(signal)) return;
   for (const InterruptEvent& event : kEvents) {
     if (event.signal != signal) continue;
+    clearLiveLine();
     writeReport(event);
     RoutineStack::writeActiveListing(STDERR_FILENO);
     closeSlotsForSignal();
@@ -71,16 +94,20 @@ extern "C" void onInterrupt(int signal) {
   }
 }
 
+extern "C" void onQuietTermination(int signal) { ::_exit(128 + signal); }
+
 sigset_t interruptSet() {
   sigset_t set;
   sigemptyset(&set);
   for (const InterruptEvent& event : kEvents) sigaddset(&set, event.signal);
+  sigaddset(&set, SIGUSR1);  // the progress request, see progress_signal.h
   return set;
 }
 
 }  // namespace
 
 void installKeyboardInterrupts() {
+  g_main_thread = static_cast<pid_t>(::syscall(SYS_gettid));
   struct sigaction action;
   std::memset(&action, 0, sizeof action);
   action.sa_handler = onInterrupt;
@@ -92,6 +119,16 @@ void installKeyboardInterrupts() {
   // failed write, reported, not a silent death.
   signal(SIGPIPE, SIG_IGN);
   signal(SIGXFSZ, SIG_IGN);
+}
+
+void installQuietTermination() {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = onQuietTermination;
+  sigemptyset(&action.sa_mask);
+  for (int signal : kQuietSignals) sigaction(signal, &action, nullptr);
+  // The progress request is rank 0's to answer.
+  signal(SIGUSR1, SIG_IGN);
 }
 
 void blockKeyboardInterrupts() {

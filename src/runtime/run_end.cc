@@ -8,6 +8,7 @@
 #include "records/descriptor_write.h"
 #include "runtime/console.h"
 #include "runtime/file_slots.h"
+#include "runtime/progress_signal.h"
 #include "runtime/routine_stack.h"
 
 namespace kavenor {
@@ -20,6 +21,7 @@ void writeStandardError(const std::string& text) {
 // On a terminal a file name's control bytes show as '?', so that a name
 // cannot drive the terminal; elsewhere the bytes stay as they are.
 void report(const RunStop& stop) {
+  clearLiveLine();
   const bool terminal = ::isatty(STDERR_FILENO) == 1;
   std::string text;
   if (!stop.systemText().empty()) {

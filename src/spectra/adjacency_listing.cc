@@ -23,12 +23,6 @@ std::size_t listingRecordBytes(std::int32_t atoms) {
   return std::max(header, static_cast<std::size_t>(atoms)) + kLineEnd;
 }
 
-std::size_t listingBlockBytes(std::int32_t atoms) {
-  const auto rows = static_cast<std::size_t>(atoms);
-  return kHeaderStart.size() + kHeaderNumberWidth + kHeaderEnd.size() + kLineEnd +
-         rows * (rows + kLineEnd);
-}
-
 void writeAdjacencyListing(RecordSink& listing, std::int32_t isomer,
                            std::int32_t atoms, const AdjacencyMatrix& matrix) {
   std::string row;

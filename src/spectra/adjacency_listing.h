@@ -23,9 +23,15 @@ void writeAdjacencyListing(RecordSink& listing, std::int32_t isomer,
                            std::int32_t atoms, const AdjacencyMatrix& matrix,
                            std::string& row);
 
-// The bytes of the block of `atoms` atoms (header and rows, line ends
-// included), and of its longest record: room for a sink (RecordSink::reserve).
-std::size_t listingBlockBytes(std::int32_t atoms);
+// The bytes of the longest record of the listing at `atoms` atoms, line end
+// included: with adjacencyListingLength() room for a sink (RecordSink::reserve).
 std::size_t listingRecordBytes(std::int32_t atoms);
+
+// The bytes of one isomer's listing at `atoms` atoms (at least 1), line ends
+// included: the same for every isomer.
+inline std::uint64_t adjacencyListingLength(std::int32_t atoms) {
+  const auto n = static_cast<std::uint64_t>(atoms);
+  return (43 + 2) + n * (n + 2);
+}
 
 }  // namespace kavenor

@@ -10,6 +10,9 @@
 
 namespace kavenor {
 
+// The bytes of one record of the fingerprint file, CR LF included.
+inline constexpr std::size_t kFingerprintRecordLength = 12 + 24 + 2;
+
 // Writes the free-form record of `isomer` and `fingerprint` to the console,
 // then the same record to the fingerprint file.
 void writeFingerprintRecord(RecordSink& console, RecordSink& file,

@@ -4,6 +4,7 @@
 // output, the report lines on standard error, the exit status and the
 // files left in the folder are compared byte for byte.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -58,8 +60,18 @@ std::function<void()> addressSpaceLimit(const std::string& bytes) {
   };
 }
 
+// Adds `step` to what the child does before exec.
+void inChild(ProgramOptions& options, std::function<void()> step) {
+  std::function<void()> before = options.in_child;
+  options.in_child = [before, step] {
+    if (before) before();
+    step();
+  };
+}
+
 // Carries out one line of the setup file in `folder`; adds run options.
-void applySetup(const std::vector<std::string>& line, const TempFolder& folder,
+// Returns false for a case that does not apply to this build.
+bool applySetup(const std::vector<std::string>& line, const TempFolder& folder,
                 ProgramOptions& options) {
   const std::string& what = line[0];
   const std::size_t words = line.size();
@@ -70,16 +82,30 @@ void applySetup(const std::vector<std::string>& line, const TempFolder& folder,
   } else if (what == "symlink" && words == 3) {
     fs::create_symlink(line[2], folder / line[1]);
   } else if (what == "address-space-limit" && words == 2) {
-    options.in_child = addressSpaceLimit(line[1]);
+    inChild(options, addressSpaceLimit(line[1]));
+  } else if (what == "arguments" && words >= 2) {
+    options.arguments.assign(line.begin() + 1, line.end());
+  } else if (what == "environment" && words == 2 && line[1].find('=') != std::string::npos) {
+    const std::string name = line[1].substr(0, line[1].find('='));
+    const std::string value = line[1].substr(line[1].find('=') + 1);
+    inChild(options, [name, value] { ::setenv(name.c_str(), value.c_str(), 1); });
+  } else if (what == "build-without-mpi" && words == 1) {
+#ifdef KAVENOR_MPI_BUILD
+    return false;
+#endif
   } else {
     ADD_FAILURE() << "setup: no such line: " << ::testing::PrintToString(line);
   }
+  return true;
 }
 
-// Fills `folder` as the case's setup and in/ say; returns the run options.
-ProgramOptions prepare(const fs::path& case_folder, const TempFolder& folder) {
+// Fills `folder` as the case's setup and in/ say; returns the run options,
+// or nothing for a case that does not apply to this build.
+std::optional<ProgramOptions> prepare(const fs::path& case_folder, const TempFolder& folder) {
   ProgramOptions options;
-  for (const auto& line : listLines(case_folder / "setup")) applySetup(line, folder, options);
+  for (const auto& line : listLines(case_folder / "setup")) {
+    if (!applySetup(line, folder, options)) return std::nullopt;
+  }
   if (fs::is_directory(case_folder / "in")) {
     for (const fs::directory_entry& entry : fs::directory_iterator(case_folder / "in")) {
       folder.write(entry.path().filename().string(), readFile(entry.path()));
@@ -137,13 +163,15 @@ TEST_P(Transcript, Matches) {
   const fs::path case_folder = kCases / GetParam();
   SCOPED_TRACE("case tests/cli/cases/" + GetParam());
   TempFolder folder;
-  const ProgramOptions options = prepare(case_folder, folder);
+  const std::optional<ProgramOptions> options = prepare(case_folder, folder);
+  if (!options) GTEST_SKIP() << "the case is for the build without MPI";
   std::map<std::string, std::string> before;
   for (const auto& line : listLines(case_folder / "unchanged")) {
     before[line[0]] = folder.read(line[0]);
   }
 
-  const ProgramResult run = runProgram(folder.path(), caseText(case_folder / "answers"), options);
+  const ProgramResult run =
+      runProgram(folder.path(), caseText(case_folder / "answers"), *options);
 
   expectStreams(case_folder, folder, run);
   expectFiles(case_folder, folder, before);

@@ -1,4 +1,4 @@
-// The keyboard interrupts, sent while a read waits for an answer and while
+// The keyboard interrupts and the termination requests, sent while a read waits for an answer and while
 // the compute loop runs: the report, the exit status, the listing of active
 // routines, the files closed and kept, and a result.txt of whole, correct
 // records only.
@@ -23,6 +23,8 @@ const InterruptEvent kEvents[] = {
     {SIGINT, "control-C", 130},
     {SIGQUIT, "control-BREAK", 1},
     {SIGHUP, "window-CLOSE", 2},
+    {SIGTERM, "process-TERMINATE", 143},
+    {SIGXCPU, "cpu-LIMIT", 152},
 };
 
 std::string reportOf(const InterruptEvent& e) {

@@ -1,0 +1,103 @@
+// The progress of the compute branch: SIGUSR1 writes one line to standard
+// error and leaves standard output and the files exactly as they are; with
+// standard error on a terminal and standard output not, the line is kept up
+// to date in place and erased at the end; otherwise nothing is written.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <regex>
+#include <string>
+
+#include "faults/fault_support.h"
+
+namespace kavenor::testing {
+namespace {
+
+const std::regex kProgressLine(
+    "kavenor: [0-9]+ of 1812 isomers done, [0-9]+\\.[0-9] isomers/s, [0-9]+:[0-9]{2}:[0-9]{2} "
+    "elapsed, about ([0-9]+:[0-9]{2}:[0-9]{2}|\\?) remaining");
+
+std::string c60Answers() { return answers({"C60.w0d", "60", "1812", "1", "result.txt", ""}); }
+
+// A run on one core, long enough (seconds) for a line in place to change.
+struct C60Run {
+  ProgramResult result;
+  std::string files;  // result.txt, isomat.txt and relat.txt one after another
+};
+
+C60Run runC60(ProgramOptions options) {
+  TempFolder folder;
+  folder.copyData("C60.w0d");
+  options.one_core = true;
+  C60Run run{runProgram(folder.path(), c60Answers(), options), ""};
+  for (const char* file : {"result.txt", "isomat.txt", "relat.txt"}) run.files += folder.read(file);
+  return run;
+}
+
+const C60Run& plainRun() {
+  static const C60Run run = runC60({});
+  return run;
+}
+
+TEST(Progress, SigusrOneWritesOneLineAndChangesNothingElse) {
+  ProgramOptions options;
+  options.signal_after_output = crlf("\n") + "         100 ";
+  options.signal_to_send = SIGUSR1;
+  const C60Run run = runC60(options);
+  EXPECT_EQ(run.result.signal, 0);
+  EXPECT_EQ(run.result.status, 0);
+  ASSERT_FALSE(run.result.err.empty()) << "no progress line";
+  EXPECT_EQ(run.result.err.back(), '\n');
+  const std::string line = run.result.err.substr(0, run.result.err.size() - 1);
+  EXPECT_TRUE(std::regex_match(line, kProgressLine)) << run.result.err;
+  EXPECT_TRUE(run.result.out == plainRun().result.out) << "standard output changed";
+  EXPECT_TRUE(run.files == plainRun().files) << "the files changed";
+}
+
+TEST(Progress, SigusrOneAtAPromptWritesNothing) {
+  TempFolder folder;
+  folder.copyData("C20.w0d");
+  ProgramOptions options;
+  options.signal_after_output = " Input number of atoms\r\n";
+  options.signal_to_send = SIGUSR1;
+  ProgramResult run =
+      runProgram(folder.path(), answers({"C20.w0d", "20", "1", "0", "result.txt", ""}), options);
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+}
+
+// Standard error on a terminal, standard output to a pipe: the line is
+// rewritten in place ("\r" and the new line, blanks over what is left of a
+// longer one) and blanked at the end; no line end is written.
+TEST(Progress, LineInPlaceOnATerminalIsErasedAtTheEnd) {
+  ProgramOptions options;
+  options.error_on_terminal = true;
+  const C60Run run = runC60(options);
+  EXPECT_EQ(run.result.status, 0);
+  const std::string& err = run.result.err;
+  EXPECT_EQ(err.find('\n'), std::string::npos) << err;
+  ASSERT_GE(err.size(), 2u);
+  EXPECT_EQ(err.front(), '\r');
+  EXPECT_EQ(err.back(), '\r');
+  std::size_t lines = 0;
+  for (std::size_t at = 1; at < err.size();) {
+    const std::size_t end = err.find('\r', at);
+    std::string piece = err.substr(at, end - at);
+    at = end + 1;
+    if (piece.find_first_not_of(' ') == std::string::npos) continue;
+    piece.erase(piece.find_last_not_of(' ') + 1);  // the blanks over a longer line
+    ++lines;
+    EXPECT_TRUE(std::regex_match(piece, kProgressLine)) << piece;
+  }
+  EXPECT_GE(lines, 2u) << "the line was not kept up to date";
+  const std::size_t last = err.rfind('\r', err.size() - 2);
+  EXPECT_EQ(err.substr(last + 1, err.size() - last - 2).find_first_not_of(' '),
+            std::string::npos)
+      << "the line is not erased at the end";
+  EXPECT_TRUE(run.result.out == plainRun().result.out) << "standard output changed";
+  EXPECT_TRUE(run.files == plainRun().files);
+}
+
+}  // namespace
+}  // namespace kavenor::testing
