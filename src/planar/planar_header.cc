@@ -1,0 +1,48 @@
+#include "planar/planar_header.h"
+
+#include <algorithm>
+#include <string>
+
+#include "planar/planar_error.h"
+
+namespace kavenor::planar {
+namespace {
+
+constexpr std::string_view kHeaders[] = {">>planar_code<<", ">>planar_code le<<",
+                                         ">>planar_code be<<"};
+
+// True when `start` is a header attempt rather than the first graph.
+bool looksLikeHeader(std::string_view start) {
+  return start.size() >= 3 && start[0] == '>' && start[1] == '>' &&
+         static_cast<unsigned char>(start[2]) > 62;
+}
+
+// How many first bytes of `start` agree with `header`.
+std::size_t agreement(std::string_view start, std::string_view header) {
+  const std::size_t most = std::min(start.size(), header.size());
+  std::size_t k = 0;
+  while (k < most && start[k] == header[k]) ++k;
+  return k;
+}
+
+}  // namespace
+
+PlanarHeader readHeader(std::string_view start) {
+  if (!looksLikeHeader(start)) return {};
+  std::size_t longest = 0;
+  for (std::string_view header : kHeaders) {
+    const std::size_t agreed = agreement(start, header);
+    if (agreed == header.size()) {
+      return {header.size(), header[14] == 'b' ? ByteOrder::kBig : ByteOrder::kLittle};
+    }
+    longest = std::max(longest, agreed);
+  }
+  if (longest == start.size()) {
+    throw PlanarError(1, longest, "the input ends inside the header");
+  }
+  throw PlanarError(1, longest,
+                    "not planar code: the header is none of >>planar_code<<, "
+                    ">>planar_code le<< and >>planar_code be<<");
+}
+
+}  // namespace kavenor::planar

@@ -1,0 +1,33 @@
+// The optional header at the start of planar code: `>>planar_code<<`,
+// `>>planar_code le<<` or `>>planar_code be<<`, with no line end after it.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace kavenor::planar {
+
+// The order of the two bytes of each entry in the 2-byte form.
+enum class ByteOrder { kLittle, kBig };
+
+struct PlanarHeader {
+  std::size_t length = 0;                // bytes of the header, 0 when there is none
+  ByteOrder order = ByteOrder::kLittle;  // `be` gives big-endian, anything else little
+};
+
+// Enough bytes for readHeader to decide: the longest header.
+inline constexpr std::size_t kHeaderScanLength = 18;
+
+// Reads the header from `start`, the first bytes of the input (at least
+// kHeaderScanLength of them, or the whole input when it is shorter).
+// Input that starts with `>>` and then a byte above 62 cannot be a graph
+// (the first graph would have 62 vertices and vertex 1 a neighbour above
+// 62), so it is taken as a header and must be one of the three exactly;
+// anything else has no header, and the graphs start at byte 0. Without a
+// byte-order word the 2-byte form is taken as little-endian, the order of
+// the machines that such writers run on. Throws PlanarError (graph 1, at
+// the first byte that no header has) for a header that is none of the
+// three, or that the input ends inside.
+PlanarHeader readHeader(std::string_view start);
+
+}  // namespace kavenor::planar

@@ -1,0 +1,54 @@
+#include "w0d/whole_isomer_output.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace kavenor {
+
+WholeIsomerOutput::WholeIsomerOutput(int descriptor, std::size_t piece)
+    : descriptor_(descriptor), piece_(piece), buffer_(piece + (piece >> 2)) {}
+
+char* WholeIsomerOutput::room(std::size_t bytes) {
+  if (buffer_.size() - used_ < bytes) buffer_.resize(used_ + bytes);
+  return buffer_.data() + used_;
+}
+
+void WholeIsomerOutput::wholeUpTo(const char* end) {
+  used_ = static_cast<std::size_t>(end - buffer_.data());
+  whole_ends_.push_back(used_);
+  if (used_ >= piece_) flush();
+}
+
+void WholeIsomerOutput::cutBack(std::size_t reached) {
+  struct stat status {};
+  if (::fstat(descriptor_, &status) != 0 || !S_ISREG(status.st_mode)) return;
+  std::size_t whole = 0;
+  for (std::size_t end : whole_ends_) {
+    if (end <= reached) whole = end;
+  }
+  const std::uint64_t keep = written_ - reached + whole;
+  if (::ftruncate(descriptor_, static_cast<off_t>(keep)) == 0) written_ = keep;
+}
+
+void WholeIsomerOutput::flush() {
+  std::size_t done = 0;
+  while (done < used_) {
+    const ssize_t wrote = ::write(descriptor_, buffer_.data() + done, used_ - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) {
+      const std::string reason = wrote < 0 ? std::strerror(errno) : "nothing written";
+      cutBack(done);
+      throw OutputError{reason};
+    }
+    done += static_cast<std::size_t>(wrote);
+    written_ += static_cast<std::uint64_t>(wrote);
+  }
+  used_ = 0;
+  whole_ends_.clear();
+}
+
+}  // namespace kavenor
