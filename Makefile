@@ -9,6 +9,8 @@ WERROR ?= OFF
 CONFIGURE = cmake -DKAVENOR_WERROR=$(WERROR) --preset
 # Seconds that each fuzz target runs.
 FUZZ_SECONDS ?= 60
+# The batch system that the mpi preset's job tests start (tests/slurm).
+SLURM_PACKAGES := slurm-wlm munge
 # clang for the clang and fuzz presets.
 CLANG_PACKAGES := clang-16 libclang-rt-16-dev
 
@@ -62,7 +64,9 @@ clang:
 	cmake --build --preset clang -j $(JOBS)
 	ctest --preset clang
 
-mpi: deps
+# The MPI build, its jobs under mpirun and under a batch system of its own.
+mpi:
+	@sh tools/install-deps.sh $(PACKAGES) $(SLURM_PACKAGES)
 	$(CONFIGURE) mpi
 	cmake --build --preset mpi -j $(JOBS)
 	ctest --preset mpi

@@ -4,16 +4,16 @@
 // run writes.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
-#include <random>
-#include <vector>
 #include <functional>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "faults/fault_support.h"
 #include "runtime/worker_thread.h"
@@ -170,6 +170,12 @@ TEST(AddressSpaceRange, MoreMemoryNeverDoesWorse_with_little_memory) {
   rlim_t first_through = 0;
   for (rlim_t limit = lowest; limit <= highest; limit += kStep) {
     RunFiles limited = run(limit);
+#ifdef KAVENOR_MPI_BUILD
+    // Open MPI's own start-up dies of SIGSEGV in a band just below the
+    // lowest limit that lets the MPI build through (measured: 20 MB; 18 MB
+    // the loader refuses, 24 MB runs); above it, deaths count.
+    if (first_through == 0 && limited.run.signal == SIGSEGV) continue;
+#endif
     ASSERT_EQ(limited.run.signal, 0) << "at " << limit << " bytes";
     const bool through = limited.run.status == 0 && limited.result == unlimited.result &&
                          limited.listing == unlimited.listing &&
