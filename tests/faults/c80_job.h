@@ -68,6 +68,12 @@ struct C80Job {
   }
 };
 
+// What standard output shows once the record of `isomer` (from 1) begins.
+inline std::string recordShown(int isomer) {
+  const std::string number = std::to_string(isomer);
+  return crlf("\n") + std::string(12 - number.size(), ' ') + number + " ";
+}
+
 // The one full run of a test program.
 inline const C80Job& c80Job() {
   static const C80Job job;

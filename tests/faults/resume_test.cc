@@ -42,11 +42,6 @@ struct Ending {
   void (*prepare)(ProgramOptions& options, std::mt19937& random);
 };
 
-std::string recordShown(int isomer) {
-  const std::string number = std::to_string(isomer);
-  return crlf("\n") + std::string(12 - number.size(), ' ') + number + " ";
-}
-
 void signalAtRandomRecord(ProgramOptions& options, std::mt19937& random, int signal) {
   options.signal_after_output = recordShown(std::uniform_int_distribution<int>(1, 6000)(random));
   options.signal_to_send = signal;

@@ -48,8 +48,7 @@ TEST(TerminationRequest, LeavesWholeRecordsAndBlocksAtRandomMoments) {
     TempFolder folder;
     job.copyGraphTo(folder);
     ProgramOptions options;
-    options.signal_after_output = crlf("\n") + std::string(12 - std::to_string(at).size(), ' ') +
-                                  std::to_string(at) + " ";
+    options.signal_after_output = recordShown(at);
     options.signal_to_send = SIGTERM;
     ProgramResult run = runProgram(folder.path(), c80Answers(), options);
     std::size_t records = expectStoppedRun(run, folder, 143, "process-TERMINATE");
