@@ -3,7 +3,8 @@
 // The benchmarks of the compute branch, its records, the matching phase
 // and a real run, each printing ratios measured in the same run, then a
 // summary with PASS or FAIL for each target. PART is any of memory,
-// compute, records, matching, margin, reading, scaling (all of them by default). The
+// compute, records, matching, margin, conversion, reading, scaling (all of them by
+// default). The
 // reading benchmark reads the graph file that the environment variable
 // KAVENOR_READING_DATA names, else GRAPH_FILE. Exit status 0 when every
 // target passed, 1 when one failed, 2 on a usage or setup error.
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "compute_bench.h"
+#include "conversion_bench.h"
 #include "graph_set.h"
 #include "margin_bench.h"
 #include "matching_bench.h"
@@ -61,6 +63,7 @@ int run(const std::string& graph, const std::string& reading_graph, const std::s
   }
   if (wanted("matching")) runMatchingBench(kLargestIsomerSet, work, summary);
   if (wanted("margin")) runMarginBench(kLargestIsomerSet, work, summary);
+  if (wanted("conversion")) runConversionBench(KAVENOR_PLANAR_DATA, work, summary);
   if (wanted("reading") || wanted("scaling")) {
     const double rate = runReadRateBench(reading_graph, shapeOfGraphFile(reading_graph), summary);
     if (wanted("scaling")) runSolverScalingBench(loadGraphSet(reading_graph), rate, summary);
@@ -75,7 +78,7 @@ int run(const std::string& graph, const std::string& reading_graph, const std::s
 int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr,
-                 "usage: %s GRAPH_FILE WORK_FOLDER [memory|compute|records|matching|margin|reading|scaling ...]\n",
+                 "usage: %s GRAPH_FILE WORK_FOLDER [memory|compute|records|matching|margin|conversion|reading|scaling ...]\n",
                  argv[0]);
     return 2;
   }

@@ -12,21 +12,22 @@
 # somewhat cheaper). The figures the targets were set for come from the C80
 # file of the fullerene data set, kept in bench/data:
 #   KAVENOR_BENCH_DATA=bench/data/C80.w0d.xz make bench
-# PART limits the run to some of: memory compute records matching margin reading
-# scaling.
+# PART limits the run to some of: memory compute records matching margin
+# conversion reading scaling.
 #
 # The reading benchmark (the main flow's rate of reading graph blocks, listing
 # off) always works on the C80 file of bench/data, unpacked into
 # BUILD_FOLDER/bench-work, the largest real isomer set at hand.
 #
 # The matching and margin benchmarks make their own random tables of
-# 285,914 Fingerprints.
+# 285,914 Fingerprints. The conversion benchmark (kavenor-w0d's rate)
+# repeats the C60 planar code of tests/data/planar 300 times.
 # Everything the benchmarks write goes to BUILD_FOLDER/bench-work and is
 # removed again, except the unpacked or generated graph file.
 set -eu
 
 usage() {
-  sed -n '2,25s/^# \{0,1\}//p' "$0" >&2
+  sed -n '2,27s/^# \{0,1\}//p' "$0" >&2
   exit 2
 }
 
@@ -37,7 +38,7 @@ shift
 graph=${KAVENOR_BENCH_DATA:-}
 if [ $# -ge 1 ]; then
   case "$1" in
-    memory|compute|records|matching|margin|reading|scaling) ;;
+    memory|compute|records|matching|margin|conversion|reading|scaling) ;;
     *) graph=$1; shift ;;
   esac
 fi

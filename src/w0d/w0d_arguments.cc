@@ -88,7 +88,7 @@ std::string w0dUsage() {
          "input is not whole, valid planar code of cubic graphs (the message\n"
          "names the graph and the byte offset; the text written ends after the\n"
          "last whole isomer before it) or a file cannot be opened, read or\n"
-         "written, 2 for bad usage.\n";
+         "written, 2 for bad usage (also an output file that is the input).\n";
 }
 
 }  // namespace kavenor

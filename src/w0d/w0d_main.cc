@@ -1,6 +1,7 @@
 // kavenor-w0d: the binary planar code of fullerene generators in, the
 // graph-file text that kavenor reads out, streaming.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -77,33 +78,49 @@ int openOutput(const std::string& output) {
   return descriptor;
 }
 
-// Runs `work` over the input and reports how it ended; the status.
+// "the 3 whole isomers" and the like.
+std::string wholeIsomers(std::uint64_t count) {
+  return "the text written holds the " + std::to_string(count) +
+         (count == 1 ? " whole isomer" : " whole isomers");
+}
+
+// Runs `work` over the input and reports how it ended; the status. After a
+// fault of the input a conversion also says how much text it left.
 template <typename Work>
 int guarded(const W0dArguments& arguments, GraphCounts& counts, Work work) {
   const std::string name = inputName(arguments.input);
+  const bool converting = arguments.action == W0dAction::kConvert;
   try {
     work();
     return 0;
   } catch (const planar::PlanarError& error) {
     reportLine(name + ": " + error.what());
+    if (converting) reportLine(wholeIsomers(counts.total()) + " before that graph");
   } catch (const planar::SourceError& error) {
     reportLine("cannot read " + name + ": " + error.what);
+    if (converting) reportLine(wholeIsomers(counts.total()) + " read before it");
   } catch (const OutputError& error) {
     reportLine("cannot write " + (arguments.output.empty() ? "standard output" : arguments.output) +
                ": " + error.what);
-    return 1;
-  }
-  if (arguments.action == W0dAction::kConvert) {
-    const std::uint64_t whole = counts.total();
-    reportLine("the text written holds the " + std::to_string(whole) +
-               (whole == 1 ? " whole isomer" : " whole isomers") + " before that graph");
   }
   return 1;
+}
+
+// Whether the output file named on the command line is the open input,
+// which opening it for writing would empty before it is read.
+bool outputIsInput(const std::string& output, int input) {
+  struct stat named {}, opened {};
+  return !output.empty() && ::stat(output.c_str(), &named) == 0 && ::fstat(input, &opened) == 0 &&
+         S_ISREG(named.st_mode) && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
 }
 
 int convert(const W0dArguments& arguments) {
   const Descriptor input(openInput(arguments.input));
   if (input.get() < 0) return 1;
+  if (outputIsInput(arguments.output, input.get())) {
+    reportLine("the output " + arguments.output + " is the input: it would be emptied unread");
+    return 2;
+  }
   const Descriptor output(openOutput(arguments.output));
   if (output.get() < 0) return 1;
   planar::DescriptorSource source(input.get());

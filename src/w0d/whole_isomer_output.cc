@@ -30,8 +30,12 @@ void WholeIsomerOutput::cutBack(std::size_t reached) {
   for (std::size_t end : whole_ends_) {
     if (end <= reached) whole = end;
   }
-  const std::uint64_t keep = written_ - reached + whole;
-  if (::ftruncate(descriptor_, static_cast<off_t>(keep)) == 0) written_ = keep;
+  // The bytes that reached the file end at its offset (also when it was
+  // opened for appending, or held other text before this output's).
+  const off_t after = ::lseek(descriptor_, 0, SEEK_CUR);
+  const std::size_t torn = reached - whole;
+  if (after < static_cast<off_t>(torn)) return;
+  if (::ftruncate(descriptor_, after - static_cast<off_t>(torn)) == 0) written_ -= torn;
 }
 
 void WholeIsomerOutput::flush() {

@@ -19,8 +19,9 @@ struct OutputError {
 // output is used and closes after. A piece goes out once `piece` bytes are
 // gathered. When a write fails part-way and the descriptor is a regular
 // file, the file is cut back to the end of the last whole isomer that
-// reached it before OutputError is thrown; on a pipe, what reached the
-// reader cannot be taken back.
+// reached it before OutputError is thrown (what the file held before this
+// output's text stays, also when it is open for appending); on a pipe,
+// what reached the reader cannot be taken back.
 class WholeIsomerOutput {
  public:
   explicit WholeIsomerOutput(int descriptor, std::size_t piece = 1 << 18);

@@ -11,6 +11,7 @@
 
 #include "fuzz/fuzz_checks.h"
 #include "fuzz/graph_block_ones_check.h"
+#include "fuzz/planar_code_check.h"
 #include "support/temp_folder.h"
 
 namespace kavenor::testing {
@@ -39,7 +40,8 @@ TEST_P(FuzzCorpus, EveryInputPassesItsChecks) {
 const CorpusCase kTargets[] = {{"free_form_read", fuzz::checkFreeFormRead},
                                {"text_field", fuzz::checkTextField},
                                {"graph_block", fuzz::checkGraphBlock},
-                               {"graph_block_ones", fuzz::checkGraphBlockOnes}};
+                               {"graph_block_ones", fuzz::checkGraphBlockOnes},
+                               {"planar_code", fuzz::checkPlanarCode}};
 
 TEST(FuzzCorpus, EveryCorpusFolderHasItsChecks) {
   const std::filesystem::path corpus =

@@ -51,12 +51,12 @@ TEST(PlanarCodeReader, ReadsEveryShippedFileWithItsIsomerCountAllCubic) {
     const char* file;
     std::uint32_t atoms;
     std::size_t isomers;
-  } files[] = {{"C20.buckygen.pc", 20, 1},   {"C24.buckygen.pc", 24, 1},
-               {"C28.buckygen.pc", 28, 2},   {"C30.buckygen.pc", 30, 3},
-               {"C36.buckygen.pc", 36, 15},  {"C40.buckygen.pc", 40, 40},
-               {"C40.fullgen.pc", 40, 40},   {"C40.twobyte-le.pc", 40, 40},
-               {"C40.twobyte-be.pc", 40, 40}, {"C50.buckygen.pc", 50, 271},
-               {"C60.buckygen.pc", 60, 1812}};
+  } files[] = {{"C20.pc", 20, 1},   {"C24.pc", 24, 1},
+               {"C28.pc", 28, 2},   {"C30.pc", 30, 3},
+               {"C36.pc", 36, 15},  {"C40.pc", 40, 40},
+               {"C40.other-generator.pc", 40, 40},   {"C40.twobyte-le.pc", 40, 40},
+               {"C40.twobyte-be.pc", 40, 40}, {"C50.pc", 50, 271},
+               {"C60.pc", 60, 1812}};
   for (const auto& file : files) {
     SCOPED_TRACE(file.file);
     const std::vector<NeighbourLists> graphs = readAll(planarFile(file.file));
@@ -70,7 +70,7 @@ TEST(PlanarCodeReader, ReadsEveryShippedFileWithItsIsomerCountAllCubic) {
 
 TEST(PlanarCodeReader, GivesTheDodecahedronInTheGeneratorsOwnNumbering) {
   // The first records of the graph file converted from it: "  1   2   3   4" ...
-  const std::vector<NeighbourLists> graphs = readAll(planarFile("C20.buckygen.pc"));
+  const std::vector<NeighbourLists> graphs = readAll(planarFile("C20.pc"));
   ASSERT_EQ(graphs.size(), 1u);
   EXPECT_EQ(graphs[0][0], (std::vector<std::uint32_t>{2, 3, 4}));
   EXPECT_EQ(graphs[0][1], (std::vector<std::uint32_t>{1, 5, 6}));
@@ -78,13 +78,13 @@ TEST(PlanarCodeReader, GivesTheDodecahedronInTheGeneratorsOwnNumbering) {
 }
 
 TEST(PlanarCodeReader, TheTwoByteFormsInBothOrdersGiveTheOneByteGraphs) {
-  const std::vector<NeighbourLists> one_byte = readAll(planarFile("C40.buckygen.pc"));
+  const std::vector<NeighbourLists> one_byte = readAll(planarFile("C40.pc"));
   EXPECT_EQ(readAll(planarFile("C40.twobyte-le.pc")), one_byte);
   EXPECT_EQ(readAll(planarFile("C40.twobyte-be.pc")), one_byte);
 }
 
 TEST(PlanarCodeReader, InputInPiecesOrThroughASmallBufferGivesTheSameGraphs) {
-  for (const char* file : {"C60.buckygen.pc", "C40.twobyte-be.pc"}) {
+  for (const char* file : {"C60.pc", "C40.twobyte-be.pc"}) {
     SCOPED_TRACE(file);
     const std::string bytes = planarFile(file);
     const std::vector<NeighbourLists> whole = readAll(bytes);

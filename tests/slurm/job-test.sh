@@ -120,8 +120,8 @@ case $case_name in
     same_as_one_process isomat.txt
     ;;
   pipeline)
-    cp "$source_dir/tests/data/planar/C60.buckygen.pc" "$job/C60.pc"
-    "$w0d" -o "$reference/C60.w0d" "$source_dir/tests/data/planar/C60.buckygen.pc" 2>/dev/null
+    cp "$source_dir/tests/data/planar/C60.pc" "$job/C60.pc"
+    "$w0d" -o "$reference/C60.w0d" "$source_dir/tests/data/planar/C60.pc" 2>/dev/null
     one_process C60.w0d 60 1812 0
     KAVENOR=$plain KAVENOR_W0D=$w0d PLANAR=C60.pc submit "$examples/pipeline.sbatch"
     cmp -s "$reference/C60.w0d" "$job/C60.w0d" || fail "the graph file differs"

@@ -106,6 +106,10 @@ class Exchange {
         out_fd_(pipes.out[0]), err_fd_(pipes.err[0]),
         waits_for_output_(options.signal_to_send != 0 || options.when_output_seen) {
     if (input_.empty() && !waits_for_output_) closeInput();
+    // A write takes what the pipe has room for: a program that writes its
+    // output while it still reads (a filter) is not left blocked on a full
+    // output pipe while this side waits to write the rest of the input.
+    if (in_fd_ >= 0) ::fcntl(in_fd_, F_SETFL, ::fcntl(in_fd_, F_GETFL) | O_NONBLOCK);
   }
 
   void run(ProgramResult& result) {
@@ -139,7 +143,8 @@ class Exchange {
     if (in_index >= 0 && (fds[in_index].revents & (POLLOUT | POLLERR | POLLHUP))) {
       ssize_t n = ::write(in_fd_, input_.data() + written_, input_.size() - written_);
       if (n > 0) written_ += static_cast<std::size_t>(n);
-      if ((n < 0 || written_ == input_.size()) && !waits_for_output_) closeInput();
+      const bool failed = n < 0 && errno != EAGAIN && errno != EINTR;
+      if ((failed || written_ == input_.size()) && !waits_for_output_) closeInput();
     }
     return true;
   }
