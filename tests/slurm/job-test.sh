@@ -7,7 +7,7 @@
 # error and the status 143.
 #
 #   job-test.sh CASE SOURCE_DIR PLAIN MPI W0D
-# CASE: one_node, mpi, pipeline, scancel or time_limit; PLAIN, MPI and W0D
+# CASE: one_node, mpi, pipeline, scancel, mpi_scancel or time_limit; PLAIN, MPI and W0D
 # are the built kavenor, MPI kavenor and kavenor-w0d. SLURM_CONF must name
 # the test batch system (slurm-cluster.sh run).
 set -eu
@@ -141,11 +141,43 @@ case $case_name in
       echo $ended >status
     ) &
     waiter=$!
+    # First the progress line, asked for by SIGUSR1 to the job's program.
+    wait_for_records 1000
+    scancel --batch --signal=USR1 "$(cat "$job/id")"
+    waited=0
+    until grep -q 'isomers done' "$job"/kavenor-*.err 2>/dev/null; do
+      waited=$((waited + 1))
+      [ $waited -le 300 ] || fail "no progress line in the job's standard error"
+      sleep 0.1
+    done
     wait_for_records 2000
     scancel "$(cat "$job/id")"
     wait "$waiter" || true
     status=$(cat "$job/status")
     ended_by_sigterm 31924
+    grep -q '^kavenor: [0-9]* of 31924 isomers done, ' "$job"/kavenor-*.err ||
+      fail "the progress line is not in the job's standard error"
+    ;;
+  mpi_scancel)
+    # Three ranks on one node, each on every core: C80 three times over
+    # lasts long enough to be cancelled.
+    c80_thrice >"$job/C80x3.w0d"
+    cp "$job/C80x3.w0d" "$reference"
+    one_process C80x3.w0d 80 95772 1
+    (
+      cd "$job"
+      ended=0
+      KAVENOR=$mpi GRAPH=C80x3.w0d ATOMS=80 ISOMERS=95772 LISTING=1 \
+        sbatch --parsable --wait --nodes=1 --ntasks=3 --ntasks-per-node=3 --cpus-per-task=1 \
+        "$examples/mpi.sbatch" >id || ended=$?
+      echo $ended >status
+    ) &
+    waiter=$!
+    wait_for_records 10000
+    scancel "$(cat "$job/id")"
+    wait "$waiter" || true
+    status=$(cat "$job/status")
+    ended_by_sigterm 95772
     ;;
   time_limit)
     c80_thrice >"$job/C80x3.w0d"
