@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "support/program_run.h"
 #include "support/temp_folder.h"
@@ -47,6 +48,36 @@ TEST(CurrentFileStop, ControlBytesAsQuestionMarksOnATerminal) {
                      folder));
   EXPECT_TRUE(endsWith(run.out, kNamePrompt)) << run.out;
   EXPECT_FALSE(folder.exists("result.txt"));
+}
+
+// Which words end the dialogue with the syntax stop and which with the
+// conversion stop, at each count that it asks for (a word read as a
+// logical or a special real value is the conversion stop).
+TEST(CountAnswer, WordsGiveTheSyntaxOrTheConversionStop) {
+  struct WordCase {
+    const char* word;
+    int status;
+  };
+  const WordCase words[] = {
+      {"yes", 59}, {"y", 59},   {"abc", 59}, {"x", 59},  {"+", 59},   {"20a", 59},
+      {"0x10", 59}, {"T", 64},  {"F", 64},   {"no", 64}, {"n", 64},   {".T.", 64},
+      {"true", 64}, {"nan", 64}, {"inf", 64}, {"'a'", 64}, {"2147483648", 64},
+  };
+  const char* const stop_text[] = {"list-directed I/O syntax error", "input conversion error"};
+  for (int at = 1; at <= 3; ++at) {
+    for (const WordCase& c : words) {
+      std::vector<std::string> lines = {"C20.w0d", "20", "1", "0", "result.txt", ""};
+      lines[static_cast<std::size_t>(at)] = c.word;
+      TempFolder folder;
+      folder.copyData("C20.w0d");
+      ProgramResult run = runProgram(folder.path(), answers(lines));
+      EXPECT_EQ(run.status, c.status) << c.word << " as answer " << at;
+      const std::string expected = "kavenor: severe (" + std::to_string(c.status) +
+                                   "): " + stop_text[c.status == 64 ? 1 : 0];
+      EXPECT_EQ(reportLines(run.err).rfind(expected, 0), 0u)
+          << c.word << " as answer " << at << ": " << run.err;
+    }
+  }
 }
 
 // Whether this machine lets one process map `bytes` of untouched memory.

@@ -47,6 +47,25 @@ submit() {
   (cd "$job" && sbatch --quiet --wait "$@") || status=$?
 }
 
+# Submits a job from the job folder without waiting for it: its id goes to
+# the file `id`, and the status of `sbatch --wait` to `status` when it ends.
+submit_in_background() {
+  (
+    cd "$job"
+    ended=0
+    sbatch --parsable --wait "$@" >id || ended=$?
+    echo $ended >status
+  ) &
+  waiter=$!
+}
+
+# Cancels the job that submit_in_background submitted, waits until it ended.
+cancel_and_wait() {
+  scancel "$(cat "$job/id")"
+  wait "$waiter" || true
+  status=$(cat "$job/status")
+}
+
 # The job's files are the one process's, console and reports included.
 same_as_one_process() {
   for file in result.txt relat.txt "$@"; do
@@ -132,15 +151,8 @@ case $case_name in
     cp "$job/C80.w0d" "$reference"
     one_process C80.w0d 80 31924 1
     # The job on one core, so that it is still running when it is cancelled.
-    (
-      cd "$job"
-      ended=0
-      KAVENOR=$plain GRAPH=C80.w0d ATOMS=80 ISOMERS=31924 LISTING=1 \
-        sbatch --parsable --wait --cpus-per-task=1 "$source_dir/tests/slurm/one-core.sbatch" \
-        >id || ended=$?
-      echo $ended >status
-    ) &
-    waiter=$!
+    KAVENOR=$plain GRAPH=C80.w0d ATOMS=80 ISOMERS=31924 LISTING=1 \
+      submit_in_background --cpus-per-task=1 "$source_dir/tests/slurm/one-core.sbatch"
     # First the progress line, asked for by SIGUSR1 to the job's program.
     wait_for_records 1000
     scancel --batch --signal=USR1 "$(cat "$job/id")"
@@ -151,32 +163,23 @@ case $case_name in
       sleep 0.1
     done
     wait_for_records 2000
-    scancel "$(cat "$job/id")"
-    wait "$waiter" || true
-    status=$(cat "$job/status")
+    cancel_and_wait
     ended_by_sigterm 31924
     grep -q '^kavenor: [0-9]* of 31924 isomers done, ' "$job"/kavenor-*.err ||
       fail "the progress line is not in the job's standard error"
     ;;
   mpi_scancel)
-    # Three ranks on one node, each on every core: C80 three times over
+    # Three ranks on one node, each on every core (the test batch system
+    # binds no task to cores): C80 three times over
     # lasts long enough to be cancelled.
     c80_thrice >"$job/C80x3.w0d"
     cp "$job/C80x3.w0d" "$reference"
     one_process C80x3.w0d 80 95772 1
-    (
-      cd "$job"
-      ended=0
-      KAVENOR=$mpi GRAPH=C80x3.w0d ATOMS=80 ISOMERS=95772 LISTING=1 \
-        sbatch --parsable --wait --nodes=1 --ntasks=3 --ntasks-per-node=3 --cpus-per-task=1 \
-        "$examples/mpi.sbatch" >id || ended=$?
-      echo $ended >status
-    ) &
-    waiter=$!
+    KAVENOR=$mpi GRAPH=C80x3.w0d ATOMS=80 ISOMERS=95772 LISTING=1 \
+      submit_in_background --nodes=1 --ntasks=3 --ntasks-per-node=3 --cpus-per-task=1 \
+      "$examples/mpi.sbatch"
     wait_for_records 10000
-    scancel "$(cat "$job/id")"
-    wait "$waiter" || true
-    status=$(cat "$job/status")
+    cancel_and_wait
     ended_by_sigterm 95772
     ;;
   time_limit)

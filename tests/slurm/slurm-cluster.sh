@@ -71,6 +71,18 @@ PartitionName=test Nodes=ALL Default=YES MaxTime=INFINITE State=UP
 EOF
 }
 
+# Runs CMD every 0.1 s until it succeeds, at most TRIES times.
+wait_until() {
+  tries=$1
+  shift
+  waited=0
+  until "$@"; do
+    waited=$((waited + 1))
+    [ $waited -le "$tries" ] || return 1
+    sleep 0.1
+  done
+}
+
 # munged refuses a socket folder that others cannot search and a key that
 # others can read.
 start_munge() {
@@ -83,13 +95,10 @@ start_munge() {
     --log-file="$folder/log/munged.log" --seed-file="$folder/munge/munged.seed" \
     >>"$folder/log/munged.out" 2>&1 &
   echo $! >"$folder/pids"
-  waited=0
-  until [ -S "$folder/munge-socket/munge.sock" ]; do
-    waited=$((waited + 1))
-    [ $waited -le 100 ] || return 1
-    sleep 0.1
-  done
+  wait_until 100 test -S "$folder/munge-socket/munge.sock"
 }
+
+node_idle() { sinfo --noheader --responding -o '%t' 2>/dev/null | grep -qx idle; }
 
 start_slurm() {
   folder=$1
@@ -99,12 +108,7 @@ start_slurm() {
   echo $! >>"$folder/pids"
   slurmd -D -f "$SLURM_CONF" >>"$folder/log/slurmd.out" 2>&1 &
   echo $! >>"$folder/pids"
-  waited=0
-  until sinfo --noheader --responding -o '%t' 2>/dev/null | grep -qx idle; do
-    waited=$((waited + 1))
-    [ $waited -le 300 ] || return 1
-    sleep 0.1
-  done
+  wait_until 300 node_idle
 }
 
 # Ends each recorded daemon by its pid: SIGTERM, then SIGKILL after 10 s.
