@@ -1,7 +1,14 @@
-# Thin wrapper over the CMake presets in CMakePresets.json.
-PACKAGES := g++ cmake make pkg-config liblapack-dev libblas-dev libgtest-dev \
-            googletest xz-utils python3 python3-matplotlib dpkg-dev file man-db \
-            libopenmpi-dev openmpi-bin
+# Thin wrapper over the CMake presets in CMakePresets.json. Each target
+# installs the Debian packages it needs, and only those (as root; otherwise
+# tools/install-deps.sh prints the one apt-get line to run as root).
+# The demo: the compiler, CMake and LAPACK.
+DEMO_PACKAGES := g++ cmake make liblapack-dev libblas-dev
+# The test suite adds GoogleTest and matplotlib (kavenor-margin's pictures).
+TEST_PACKAGES := $(DEMO_PACKAGES) libgtest-dev googletest python3 python3-matplotlib
+# The Debian package and its check.
+PACKAGE_PACKAGES := $(TEST_PACKAGES) dpkg-dev file man-db lintian
+MPI_PACKAGES := $(TEST_PACKAGES) libopenmpi-dev openmpi-bin
+BENCH_PACKAGES := $(MPI_PACKAGES) bc xz-utils
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 # ON makes every compiler warning an error; CI builds set it.
@@ -9,8 +16,9 @@ WERROR ?= OFF
 CONFIGURE = cmake -DKAVENOR_WERROR=$(WERROR) --preset
 # Seconds that each fuzz target runs.
 FUZZ_SECONDS ?= 60
-# The batch system that the mpi preset's job tests start (tests/slurm).
-SLURM_PACKAGES := slurm-wlm munge
+# The batch system that the mpi preset's job tests start (tests/slurm), and
+# the unpacking of their C80 data.
+SLURM_PACKAGES := slurm-wlm munge xz-utils
 # clang for the clang and fuzz presets.
 CLANG_PACKAGES := clang-16 libclang-rt-16-dev
 
@@ -19,7 +27,7 @@ CLANG_PACKAGES := clang-16 libclang-rt-16-dev
 all: build
 
 deps:
-	@sh tools/install-deps.sh $(PACKAGES)
+	@sh tools/install-deps.sh $(TEST_PACKAGES)
 
 build: deps
 	$(CONFIGURE) release
@@ -28,17 +36,23 @@ build: deps
 test: build
 	ctest --preset release
 
-demo: build
-	sh examples/run-demo.sh build/release/src/app/kavenor build/demo
+# The programs alone (no tests, build/demo-programs), then the demo's run
+# in build/demo.
+demo:
+	@sh tools/install-deps.sh $(DEMO_PACKAGES)
+	$(CONFIGURE) demo
+	cmake --build --preset demo -j $(JOBS)
+	sh examples/run-demo.sh build/demo-programs/src/app/kavenor build/demo
 
 # The Debian package of the release build, in build/release.
 package: build
+	@sh tools/install-deps.sh $(PACKAGE_PACKAGES)
 	cmake --build --preset release --target package
 
 # The benchmarks, then the same compute branch as one process and as an MPI
 # job of three ranks (the mpi build).
 bench:
-	@sh tools/install-deps.sh $(PACKAGES) bc
+	@sh tools/install-deps.sh $(BENCH_PACKAGES)
 	$(CONFIGURE) bench
 	cmake --build --preset bench -j $(JOBS)
 	sh bench/run-benchmarks.sh build/bench
@@ -59,20 +73,20 @@ tsan: deps
 
 # The whole suite built by clang.
 clang:
-	@sh tools/install-deps.sh $(PACKAGES) $(CLANG_PACKAGES)
+	@sh tools/install-deps.sh $(TEST_PACKAGES) $(CLANG_PACKAGES)
 	$(CONFIGURE) clang
 	cmake --build --preset clang -j $(JOBS)
 	ctest --preset clang
 
 # The MPI build, its jobs under mpirun and under a batch system of its own.
 mpi:
-	@sh tools/install-deps.sh $(PACKAGES) $(SLURM_PACKAGES)
+	@sh tools/install-deps.sh $(MPI_PACKAGES) $(SLURM_PACKAGES)
 	$(CONFIGURE) mpi
 	cmake --build --preset mpi -j $(JOBS)
 	ctest --preset mpi
 
 fuzz:
-	@sh tools/install-deps.sh $(PACKAGES) $(CLANG_PACKAGES)
+	@sh tools/install-deps.sh $(DEMO_PACKAGES) $(CLANG_PACKAGES)
 	$(CONFIGURE) fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 	sh tests/fuzz/run-fuzzers.sh build/fuzz $(FUZZ_SECONDS)

@@ -8,7 +8,6 @@
 // reading benchmark reads the graph file that the environment variable
 // KAVENOR_READING_DATA names, else GRAPH_FILE. Exit status 0 when every
 // target passed, 1 when one failed, 2 on a usage or setup error.
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -27,6 +26,7 @@
 #include "solver_scaling_bench.h"
 #include "summary.h"
 #include "records/run_stop.h"
+#include "runtime/report.h"
 
 namespace kavenor::bench {
 namespace {
@@ -76,10 +76,11 @@ int run(const std::string& graph, const std::string& reading_graph, const std::s
 }  // namespace kavenor::bench
 
 int main(int argc, char** argv) {
+  kavenor::setReportTag("kavenor_bench");
   if (argc < 3) {
-    std::fprintf(stderr,
-                 "usage: %s GRAPH_FILE WORK_FOLDER [memory|compute|records|matching|margin|conversion|reading|scaling ...]\n",
-                 argv[0]);
+    kavenor::reportLine(std::string("usage: ") + argv[0] +
+                        " GRAPH_FILE WORK_FOLDER"
+                        " [memory|compute|records|matching|margin|conversion|reading|scaling ...]");
     return 2;
   }
   std::set<std::string> parts(argv + 3, argv + argc);
@@ -92,7 +93,7 @@ int main(int argc, char** argv) {
                                std::filesystem::absolute(argv[2]).string(), parts);
   } catch (const std::exception& error) {
     // A run-time stop is one too: its message names the unit and file.
-    std::fprintf(stderr, "kavenor_bench: %s\n", error.what());
+    kavenor::reportLine(error.what());
     return 2;
   }
 }

@@ -10,6 +10,8 @@
 #include "app/isomer_loop.h"
 #include "bare_solver_loop.h"
 #include "open_file.h"
+#include "records/descriptor_sink.h"
+#include "records/descriptor_source.h"
 #include "runtime/console.h"
 #include "stopwatch.h"
 #include "records/record_source.h"

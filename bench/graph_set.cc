@@ -4,10 +4,11 @@
 #include <stdexcept>
 
 #include "open_file.h"
-#include "spectra/graph_block.h"
+#include "records/descriptor_source.h"
 #include "records/record_source.h"
 #include "records/run_stop.h"
 #include "runtime/file_slots.h"
+#include "support/matrix_graph_reader.h"
 
 namespace kavenor::bench {
 namespace {
@@ -60,7 +61,7 @@ GraphSet loadGraphSet(const std::string& path) {
 
   OpenFile file(path, O_RDONLY);
   DescriptorSource source(file.fd(), unitOf(Slot::kInput), path);
-  GraphReader reader;
+  MatrixGraphReader reader;
   AdjacencyMatrix matrix(shape.atoms);
   const std::uint32_t entries = static_cast<std::uint32_t>(shape.atoms) * shape.atoms;
   try {

@@ -14,6 +14,7 @@
 #include "margin/margin_input.h"
 #include "match/fingerprint_margins.h"
 #include "open_file.h"
+#include "records/descriptor_sink.h"
 #include "stopwatch.h"
 #include "records/record_sink.h"
 
@@ -68,8 +69,10 @@ double commandSeconds(const std::vector<std::string>& files) {
     }
     ::waitpid(child, &status, 0);
   });
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    throw std::runtime_error("kavenor-margin did not end with status 0");
+  // 0 safe, 1 warnings (random Fingerprints may happen to agree): both a
+  // whole report.
+  if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) {
+    throw std::runtime_error("kavenor-margin did not end with status 0 or 1");
   }
   return seconds;
 }
@@ -91,8 +94,8 @@ void runMarginBench(std::int32_t isomers, const std::string& work, Summary& summ
   const std::string first = work + "/margin-first.txt", second = work + "/margin-second.txt";
   writeTwinFiles(isomers, first, second);
   std::vector<double> a, b;
-  const double load = fastest([&] { return secondsOf([&] { a = loadWholeFingerprintFile(first); }); });
-  b = loadWholeFingerprintFile(second);
+  const double load = fastest([&] { return secondsOf([&] { a = loadWholeFingerprintFile(first).table; }); });
+  b = loadWholeFingerprintFile(second).table;
   std::size_t kept = 0;
   const double list = fastest([&] { return secondsOf([&] { kept = listMargins(a, 5).nearest.size(); }); });
   std::int32_t paired = 0;

@@ -13,13 +13,14 @@
 #include "app/pairing_output.h"
 #include "match/pairing.h"
 #include "match/partner_index.h"
-#include "match/partner_scan.h"
 #include "match/tolerance.h"
 #include "open_file.h"
+#include "records/descriptor_sink.h"
 #include "stopwatch.h"
 #include "records/record_sink.h"
 #include "runtime/console.h"
 #include "runtime/file_slots.h"
+#include "support/partner_scan.h"
 
 namespace kavenor::bench {
 namespace {

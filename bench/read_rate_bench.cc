@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "open_file.h"
+#include "records/descriptor_source.h"
 #include "spectra/adjacency_matrix.h"
-#include "spectra/graph_block.h"
+#include "spectra/graph_reader.h"
 #include "stopwatch.h"
 #include "records/record_source.h"
+#include "support/matrix_graph_reader.h"
+#include "support/matrix_ones.h"
 
 namespace kavenor::bench {
 namespace {
@@ -29,6 +32,7 @@ double readAll(const std::string& path, const GraphShape& shape, Way way,
   OpenFile file(path, O_RDONLY);
   DescriptorSource source(file.fd(), 10, path);
   GraphReader reader;
+  MatrixGraphReader matrix_reader;
   AdjacencyMatrix matrix(shape.atoms);
   std::vector<std::uint32_t> ones;
   checksum = 0;
@@ -37,7 +41,7 @@ double readAll(const std::string& path, const GraphShape& shape, Way way,
       if (way == Way::kOnes) {
         reader.readGraphBlockOnes(source, shape.atoms, i, ones);
       } else {
-        reader.readGraphBlock(source, shape.atoms, i, matrix);
+        matrix_reader.readGraphBlock(source, shape.atoms, i, matrix);
         ones = onesOf(matrix);
       }
       for (std::uint32_t e : ones) checksum += e;

@@ -4,13 +4,15 @@
 #include <cstdio>
 
 #include "open_file.h"
+#include "records/descriptor_sink.h"
+#include "records/descriptor_source.h"
 #include "spectra/adjacency_listing.h"
 #include "spectra/fingerprint_file.h"
-#include "spectra/graph_block.h"
 #include "stopwatch.h"
 #include "records/record_source.h"
 #include "records/run_stop.h"
 #include "runtime/file_slots.h"
+#include "support/matrix_graph_reader.h"
 
 namespace kavenor::bench {
 namespace {
@@ -88,7 +90,7 @@ Pass recordsOnly(const GraphSet& set, const std::vector<double>& fingerprints, b
   MeasuredSink results(result_file.fd(), destination);
   MeasuredSink console(console_file.fd(), destination);
   AdjacencyMatrix matrix(set.atoms);
-  GraphReader reader;
+  MatrixGraphReader reader;
   Pass pass;
   pass.seconds = secondsOf([&] {
     for (std::int32_t i = 1; i <= set.isomers; ++i) {

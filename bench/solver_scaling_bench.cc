@@ -13,6 +13,7 @@
 #include "spectra/fingerprint_scratch.h"
 #include "graph_set.h"
 #include "stopwatch.h"
+#include "support/matrix_ones.h"
 
 namespace kavenor::bench {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "app/isomer_loop.h"
 #include "spectra/solver_concurrency.h"
-#include "runtime/worker_thread.h"
+#include "runtime/available_cores.h"
 
 namespace kavenor::bench {
 namespace {

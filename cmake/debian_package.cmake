@@ -1,21 +1,45 @@
-# `make package` (the package target of a build): a Debian package of what
-# `cmake --install` installs, built with CPack.
+# `make package` (the package target of a build): a Debian package of
+# everything `cmake --install` installs (every program, manual page and
+# document that an install() rule names), built with CPack. Lintian-clean
+# (tools/check-package.sh runs lintian and fails on any error or warning):
+# a maintainer with an address, a wrapped description, stripped binaries
+# (built hardened, cmake/hardening.cmake), compressed manual pages and
+# changelog, a machine-readable copyright file (cmake/installed_documents.cmake).
+set(KAVENOR_MAINTAINER "kavenor developers <kavenor@packages.invalid>" CACHE STRING
+    "The Maintainer field of the Debian package: a name and an e-mail address")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kavenor)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "kavenor developers")
+set(CPACK_PACKAGE_CONTACT "${KAVENOR_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KAVENOR_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "Fingerprints of fullerene isomers from their adjacency spectra")
-set(CPACK_PACKAGE_DESCRIPTION
-    "kavenor reads the graph files of fullerene isomers that CaGe writes, computes each isomer's adjacency spectrum with LAPACK and reduces it to one number, the Fingerprint, and pairs the isomers of two lists by their Fingerprints. kavenor-margin reports how close the Fingerprints of one or two lists come to the matching tolerance, with a picture of the gaps.")
+# The extended description below the summary: lines of at most 80
+# characters, which CPack indents by one space.
+string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
+  "kavenor reads the graph files of fullerene isomers, computes each\n"
+  "isomer's adjacency spectrum with LAPACK and reduces it to one number,\n"
+  "the Fingerprint, and pairs the isomers of two lists by their\n"
+  "Fingerprints.\n"
+  "\n"
+  "kavenor-margin reports how close the Fingerprints of one or two lists\n"
+  "come to the matching tolerance, with an exit status that gives the\n"
+  "verdict and a picture of the gaps.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_STRIP_FILES ON)
 # The C, C++ and LAPACK runtime from what the binaries link (dpkg-shlibdeps),
 # BLAS named beside it: the runtime packages, or any package that provides
-# the same libraries, as OpenBLAS does.
+# the same libraries, as OpenBLAS does. python3 for the plot script, whose
+# first line names /usr/bin/python3.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libblas3 | libblas.so.3")
-# Only the picture of kavenor-margin needs them.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "python3, python3-matplotlib")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "python3, libblas3 | libblas.so.3")
+# A library folder of the package's own (a private solver build): its
+# libraries satisfy the binaries' needs, not another package.
+if(DEFINED KAVENOR_SOLVER_DIR)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "usr/${KAVENOR_SOLVER_DIR}")
+endif()
+# Only the picture of kavenor-margin needs it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "python3-matplotlib")
 include(CPack)

@@ -1,9 +1,12 @@
 #!/bin/sh
-# Installs the Debian package that `make package` built, runs the installed
-# programs from the PATH on the example data in a temporary folder, checks
-# the manual pages and the documentation, and removes the package again
-# (also when a check fails). Needs root and a machine where no kavenor
-# package is installed yet.
+# Checks the Debian package that `make package` built: lintian first (any
+# error or warning fails; deliberate overrides are in the package, each
+# with its reason), then installs it, checks that every program it ships
+# is on the PATH with its manual page, runs kavenor and kavenor-margin
+# from the PATH on the example data in a temporary folder, checks the
+# documents, and removes the package again (also when a check fails),
+# checking that none of its files is left. Needs root and a machine where
+# no kavenor package is installed yet.
 #
 # Usage: tools/check-package.sh [BUILD_FOLDER]   (default build/release)
 set -eu
@@ -25,6 +28,14 @@ fail() {
   echo "check-package.sh: $*" >&2
   exit 1
 }
+
+echo "== lintian $(lintian --version | sed 's/^[^0-9]*//')"
+lintian --fail-on error,warning --display-info "$deb" ||
+  fail "lintian reports errors or warnings (see above)"
+echo "lintian: no error, no warning"
+# The package's files, without the leading ".": /usr/bin/kavenor, ...
+files=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -n 's|^\./|/|p' | grep -v '/$')
+programs=$(printf '%s\n' "$files" | sed -n 's|^/usr/bin/||p')
 
 work=$(mktemp -d)
 installed=no
@@ -49,8 +60,15 @@ else
   apt-get install -y -qq "$deb"
 fi
 
-echo "== kavenor from the PATH: $(command -v kavenor)"
-[ "$(command -v kavenor)" = /usr/bin/kavenor ] || fail "kavenor is not /usr/bin/kavenor"
+echo "== Every program on the PATH, with its manual page"
+for program in $programs; do
+  [ "$(command -v "$program")" = "/usr/bin/$program" ] || fail "$program is not /usr/bin/$program"
+  man -w "$program" > /dev/null || fail "man -w $program finds no page"
+  echo "$program: $(man -w "$program")"
+done
+for page in $(printf '%s\n' "$files" | grep '^/usr/share/man/'); do
+  [ -f "$page" ] || fail "the manual page $page is not installed"
+done
 cp "$repo/examples/C60.w0d" "$work/"
 cd "$work"
 printf 'C60.w0d\n60\n1812\n0\nresult.txt\n\n' | kavenor > console.txt ||
@@ -66,23 +84,23 @@ version=$(dpkg-query -W -f='${Version}' kavenor)
 [ "$(kavenor-margin --version)" = "kavenor-margin $version" ] ||
   fail "kavenor-margin --version does not say $version"
 kavenor-margin --plot gaps.png result.txt result.txt > margins.txt ||
-  fail "kavenor-margin ended with status $?"
+  fail "kavenor-margin ended with status $? (0: safe)"
 grep -q '^  verdict: ' margins.txt || fail "the margin report has no verdict"
 [ "$(head -c 4 gaps.png | od -An -c | tr -d ' ')" = '211PNG' ] ||
   fail "the picture is no PNG (plot script not found?)"
 grep '^  verdict: ' margins.txt
 
-echo "== Manual pages and documentation"
-for page in kavenor kavenor-margin; do
-  man -w "$page" || fail "man -w $page finds no page"
+echo "== Documentation"
+for document in copyright changelog.gz README; do
+  [ -f "/usr/share/doc/kavenor/$document" ] || fail "$document is not in /usr/share/doc/kavenor"
 done
-[ -f /usr/share/doc/kavenor/README.md ] || fail "README.md is not in /usr/share/doc/kavenor"
+head -1 /usr/share/doc/kavenor/copyright
 
 echo "== Removing the package"
 cd "$repo"
 apt-get remove -y -qq kavenor > /dev/null
 installed=no
-for file in /usr/bin/kavenor /usr/bin/kavenor-margin /usr/share/man/man1/kavenor.1; do
+for file in $files; do
   [ ! -e "$file" ] || fail "$file is left after the package was removed"
 done
 echo "package check passed"

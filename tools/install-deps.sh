@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages that building and testing need, when missing.
-# As root it installs them with apt-get; otherwise it prints the command.
+# As root it installs them with apt-get; otherwise it prints the one command
+# to run as root (no sudo is assumed) and fails.
 set -eu
 missing=""
 for package in "$@"; do
@@ -14,9 +15,9 @@ if [ "$(id -u)" -eq 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   # shellcheck disable=SC2086
-  apt-get install -y -qq $missing
+  apt-get install -y -qq --no-install-recommends $missing
 else
-  echo "Missing packages. Install them with:"
-  echo "  sudo apt-get install -y$missing"
+  echo "Missing packages. Install them as root (for example after su -) with:"
+  echo "  apt-get install -y --no-install-recommends$missing"
   exit 1
 fi

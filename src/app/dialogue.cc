@@ -106,7 +106,7 @@ void runSteps(OutsideFlows* outside, bool resume) {
   closeSlot(Slot::kInput);
   matchTables(arrays);
   say(messages::kPressEnter);
-  waitForLine();
+  waitForLine(messages::kContinue);
 }
 
 }  // namespace

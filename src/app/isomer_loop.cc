@@ -11,6 +11,7 @@
 #include "app/progress_report.h"
 #include "pipeline/ordered_pipeline.h"
 #include "records/run_stop.h"
+#include "records/string_sink.h"
 #include "runtime/checked_array.h"
 #include "runtime/routine_stack.h"
 #include "runtime/worker_thread.h"
@@ -18,7 +19,7 @@
 #include "spectra/fingerprint.h"
 #include "spectra/fingerprint_file.h"
 #include "spectra/fingerprint_scratch.h"
-#include "spectra/graph_block.h"
+#include "spectra/graph_reader.h"
 #include "spectra/solver_concurrency.h"
 #include "spectra/spectrum.h"
 

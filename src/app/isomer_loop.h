@@ -10,7 +10,7 @@
 #include "records/record_sink.h"
 #include "records/record_source.h"
 #include "spectra/adjacency_matrix.h"
-#include "spectra/graph_block.h"
+#include "spectra/graph_reader.h"
 
 namespace kavenor {
 

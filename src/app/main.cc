@@ -11,6 +11,7 @@
 #include "records/descriptor_write.h"
 #include "runtime/keyboard_interrupts.h"
 #include "runtime/progress_signal.h"
+#include "runtime/report.h"
 
 #ifdef KAVENOR_MPI
 #include <mpi.h>
@@ -60,6 +61,7 @@ int answerCommandLine(kavenor::ProgramAction action, const std::vector<std::stri
 // status, and every compute rank ends with 0 unless it failed. Started
 // without a launcher it is the plain program.
 int main(int argc, char** argv) {
+  kavenor::setReportTag(kavenor::messages::kReportTag);
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const kavenor::ProgramAction action = kavenor::parseProgramArguments(arguments);
   if (int status = answerCommandLine(action, arguments); status >= 0) return status;
@@ -83,6 +85,7 @@ int main(int argc, char** argv) {
 // Every task of a launcher would run a dialogue of its own and write the
 // same files, so the build without MPI refuses a start as one of several.
 int main(int argc, char** argv) {
+  kavenor::setReportTag(kavenor::messages::kReportTag);
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const kavenor::ProgramAction action = kavenor::parseProgramArguments(arguments);
   if (int status = answerCommandLine(action, arguments); status >= 0) return status;

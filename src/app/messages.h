@@ -3,6 +3,9 @@
 
 namespace kavenor::messages {
 
+// The tag that begins every report line of the program.
+inline constexpr const char* kReportTag = "kavenor";
+
 inline constexpr const char* kTitle = "Kavenor";
 inline constexpr const char* kDescription =
     "Read adjacent matrix of vertices of fullrene outputted by CaGe (.w0d) and "
@@ -27,6 +30,8 @@ inline constexpr const char* kListingDone =
 inline constexpr const char* kAskOtherFile =
     "Make connection for the result with which file?";
 inline constexpr const char* kPressEnter = "Press Enter to exit";
+// The final wait's own prompt, after kPressEnter.
+inline constexpr const char* kContinue = "(press Enter to continue)";
 
 // The matching.
 inline constexpr const char* kPairingHeading =

@@ -2,16 +2,17 @@
 #include <mpi.h>
 
 #include <chrono>
-#include <cstdio>
 #include <iterator>
 #include <list>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "cluster/batch_workers.h"
 #include "cluster/remote_flows.h"
 #include "cluster/wire.h"
+#include "runtime/report.h"
 #include "spectra/fingerprint.h"
 #include "runtime/checked_array.h"
 #include "spectra/solver_concurrency.h"
@@ -29,7 +30,7 @@ constexpr std::int32_t kMostAtoms = 65535;
 int brokenMessage(const char* what) {
   int rank = 0;
   MPI_Comm_rank(MPI_COMM_WORLD, &rank);
-  std::fprintf(stderr, "kavenor: compute rank %d: %s\n", rank, what);
+  reportLine("compute rank " + std::to_string(rank) + ": " + what);
   return 1;
 }
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <string>
 
 #include "runtime/keyboard_interrupts.h"
+#include "runtime/report.h"
 
 namespace kavenor {
 namespace {
@@ -18,10 +18,6 @@ constexpr std::chrono::microseconds kIdleWait{100};
 // How long close() waits for the compute ranks to say goodbye.
 constexpr std::chrono::seconds kGoodbyeWait{5};
 
-void report(std::string_view text) {
-  std::fprintf(stderr, "kavenor: %.*s\n", static_cast<int>(text.size()), text.data());
-}
-
 }  // namespace
 
 Dispatcher::Dispatcher() {
@@ -32,7 +28,7 @@ Dispatcher::Dispatcher() {
     link.rank = rank;
     if (MPI_Recv(&link.workers, 1, MPI_INT32_T, rank, wire::kHello, MPI_COMM_WORLD,
                  MPI_STATUS_IGNORE) != MPI_SUCCESS) {
-      report("compute rank " + std::to_string(rank) + " did not report");
+      reportLine("compute rank " + std::to_string(rank) + " did not report");
       link.ended = true;
       ended_ok_ = false;
     }
@@ -171,7 +167,7 @@ bool Dispatcher::close() {
   stopping_.store(true);
   if (thread_.joinable()) thread_.join();
   if (!sayEnd() || !awaitGoodbyes()) {
-    report("the compute ranks did not end");
+    reportLine("the compute ranks did not end");
     ended_ok_ = false;
   }
   return ended_ok_;

@@ -2,8 +2,9 @@
 
 #include <mpi.h>
 
-#include <cstdio>
 #include <cstdlib>
+
+#include "runtime/report.h"
 
 namespace kavenor {
 
@@ -11,7 +12,7 @@ MpiSession::MpiSession() {
   int granted = MPI_THREAD_SINGLE;
   MPI_Init_thread(nullptr, nullptr, MPI_THREAD_SERIALIZED, &granted);
   if (granted < MPI_THREAD_SERIALIZED) {
-    std::fputs("kavenor: the MPI library grants too little thread support\n", stderr);
+    reportLine("the MPI library grants too little thread support");
     MPI_Abort(MPI_COMM_WORLD, 1);
     std::exit(1);
   }

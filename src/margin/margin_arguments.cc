@@ -96,17 +96,22 @@ std::string marginUsage() {
          "How close the Fingerprints of a fingerprint file (any file laid out\n"
          "like result.txt) come to the matching tolerance of 1.0E-10, and with\n"
          "OTHER_FILE also how much margin the pairing of FILE's isomers with\n"
-         "OTHER_FILE's had, isomer by isomer as kavenor pairs them.\n"
+         "OTHER_FILE's had, isomer by isomer as kavenor pairs them. As in\n"
+         "kavenor, one count serves both files: FILE's record count; only that\n"
+         "many records of OTHER_FILE are read, and a shorter OTHER_FILE ends\n"
+         "with kavenor's end-of-file stop.\n"
          "\n"
-         "  --plot PICTURE  draw the distribution of the nearest-neighbour gaps,\n"
-         "                  with the tolerance marked, to PICTURE (.png or .svg)\n"
+         "  --plot PICTURE  draw the gaps, the tolerance bands, the closest pairs\n"
+         "                  and the verdict to PICTURE (.png or .svg)\n"
          "  --help          show this help and exit\n"
          "  --version       show the version and exit\n"
          "\n"
-         "Exit status: 0 when the report is written, 1 when the picture or the\n"
-         "report cannot be written, 2 for bad usage; a file that cannot be read\n"
-         "ends with kavenor's report and exit status (29 not found, 24 too\n"
-         "short, 59 or 64 a value that is no number, ...).\n";
+         "Exit status: 0 safe (no two Fingerprints of a list agree, none is NaN\n"
+         "or infinite, and every isomer has a partner of its own with no second\n"
+         "agreeing candidate), 1 warnings (the report says which), 2 bad usage,\n"
+         "a file that cannot be read (kavenor's report on standard error), or a\n"
+         "report or picture that cannot be written; 128 + the signal's number\n"
+         "when interrupted while drawing.\n";
 }
 
 }  // namespace kavenor

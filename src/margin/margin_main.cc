@@ -1,7 +1,9 @@
 // kavenor-margin: how close the Fingerprints of one or two fingerprint
-// files come to the matching tolerance, as a report and a picture.
+// files come to the matching tolerance, as a report, an exit status that
+// gives the verdict, and a picture.
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
@@ -9,9 +11,13 @@
 
 #include "margin/margin_arguments.h"
 #include "margin/margin_input.h"
+#include "margin/margin_picture_content.h"
 #include "margin/margin_plot.h"
 #include "margin/margin_report.h"
+#include "margin/margin_terminal_text.h"
+#include "margin/margin_verdict.h"
 #include "match/fingerprint_margins.h"
+#include "runtime/report.h"
 #include "runtime/run_end.h"
 
 namespace kavenor {
@@ -19,62 +25,70 @@ namespace {
 
 constexpr const char* kName = "kavenor-margin";
 
-// Writes all of `text` to standard output; false when it cannot.
-bool writeOut(const std::string& text) {
-  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
-         std::fflush(stdout) == 0;
-}
+bool writeOut(const std::string& text) { return writeShown(STDOUT_FILENO, text); }
 
 int failure(const std::string& what) {
-  std::fprintf(stderr, "%s: %s\n", kName, what.c_str());
-  return 1;
+  reportLine(shownOn(STDERR_FILENO, what));
+  return kMarginFailure;
+}
+
+// The tables as kavenor reads them: the first file whole, its record count
+// the count of the other file (of which only that many records are read).
+std::vector<FingerprintInput> loadInputs(const std::vector<std::string>& names) {
+  std::vector<FingerprintInput> inputs;
+  inputs.push_back(loadWholeFingerprintFile(names[0]));
+  if (names.size() == 2) {
+    inputs.push_back(loadFirstFingerprints(names[1], inputs[0].file_records));
+  }
+  return inputs;
 }
 
 struct Analysis {
   std::string report;
-  std::vector<GapSeries> series;
-  std::string title;
+  PictureContent picture;
+  int status = kMarginSafe;
 };
 
 Analysis analyse(const std::vector<std::string>& names,
-                 const std::vector<std::vector<double>>& tables) {
-  Analysis analysis{reportHeading(), {}, "Fingerprint gaps: " + names[0]};
-  // Every curve has a label of its own, also when one file is given twice.
+                 const std::vector<FingerprintInput>& inputs) {
+  Analysis analysis{reportHeading(), {}, kMarginSafe};
+  std::vector<ListMargins> lists;
   for (std::size_t k = 0; k < names.size(); ++k) {
-    ListMargins margins = listMargins(tables[k], kReportedPairs);
-    analysis.report += listSection(names[k], margins);
-    analysis.series.push_back({"nearest neighbour in " + names[k] + (k == 1 ? " (other file)" : ""),
-                               std::move(margins.nearest)});
+    lists.push_back(listMargins(inputs[k].table, kReportedPairs));
+    analysis.report += listSection(names[k], lists.back(), inputs[k].file_records);
   }
+  std::optional<PairingMargins> pairing;
   if (names.size() == 2) {
-    PairingMargins pairing = pairingMargins(tables[0], tables[1]);
-    analysis.report += pairingSection(names[0], names[1], pairing);
-    analysis.series.push_back({"second-nearest in the other file, per paired isomer",
-                               std::move(pairing.runner_up_gaps)});
-    analysis.title += " and " + names[1];
+    pairing = pairingMargins(inputs[0].table, inputs[1].table);
+    analysis.report +=
+        pairingSection(names[0], names[1], inputs[0].file_records, *pairing);
   }
+  analysis.status = marginStatus(lists, pairing ? &*pairing : nullptr);
+  analysis.picture =
+      pictureContent(names, lists, pairing ? &*pairing : nullptr, analysis.status);
   return analysis;
 }
 
 int runMargins(const MarginArguments& arguments) {
-  std::vector<std::vector<double>> tables;
+  std::vector<FingerprintInput> inputs;
   try {
-    for (const std::string& name : arguments.files) {
-      tables.push_back(loadWholeFingerprintFile(name));
-    }
+    inputs = loadInputs(arguments.files);
   } catch (const RunStop& stop) {
-    return finishWithStop(stop);
-  } catch (const std::bad_alloc&) {
-    return finishWithStop(slotlessStop(StopCode::kOutOfMemory));
+    finishWithStop(stop);
+    return kMarginFailure;
   }
-  const Analysis analysis = analyse(arguments.files, tables);
+  const Analysis analysis = analyse(arguments.files, inputs);
   if (!writeOut(analysis.report)) {
     return failure(std::string("cannot write the report: ") + std::strerror(errno));
   }
-  if (!arguments.picture) return 0;
-  const std::string error = drawGapPicture(analysis.series, *arguments.picture, analysis.title);
-  if (!error.empty()) return failure("no picture: " + error);
-  return writeOut("\npicture: " + *arguments.picture + "\n") ? 0 : 1;
+  if (!arguments.picture) return analysis.status;
+  const PictureOutcome drawn = drawGapPicture(analysis.picture, *arguments.picture);
+  if (drawn.interrupt != 0) {
+    failure("interrupted by signal " + std::to_string(drawn.interrupt) + ": no picture");
+    return 128 + drawn.interrupt;
+  }
+  if (!drawn.error.empty()) return failure("no picture: " + drawn.error);
+  return writeOut("\npicture: " + *arguments.picture + "\n") ? analysis.status : kMarginFailure;
 }
 
 }  // namespace
@@ -82,19 +96,26 @@ int runMargins(const MarginArguments& arguments) {
 
 int main(int argc, char** argv) {
   using namespace kavenor;
+  setReportTag(kName);
   const MarginArguments arguments =
       parseMarginArguments(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
   switch (arguments.action) {
     case MarginAction::kHelp:
-      return writeOut(marginUsage()) ? 0 : 1;
+      return writeOut(marginUsage()) ? 0 : kMarginFailure;
     case MarginAction::kVersion:
-      return writeOut(std::string(kName) + " " + KAVENOR_VERSION + "\n") ? 0 : 1;
+      return writeOut(std::string(kName) + " " + KAVENOR_VERSION + "\n") ? 0 : kMarginFailure;
     case MarginAction::kUsageError:
-      std::fprintf(stderr, "%s: %s\nTry '%s --help' for the usage.\n", kName,
-                   arguments.error.c_str(), kName);
-      return 2;
+      reportUsageError(shownOn(STDERR_FILENO, arguments.error));
+      return kMarginFailure;
     case MarginAction::kReport:
       break;
   }
-  return runMargins(arguments);
+  try {
+    return runMargins(arguments);
+  } catch (const std::bad_alloc&) {
+    // The reading of the files and their analysis alike: the memory stop's
+    // report, and the status of a command that could not give its verdict.
+    finishWithStop(slotlessStop(StopCode::kOutOfMemory));
+    return kMarginFailure;
+  }
 }

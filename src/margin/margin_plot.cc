@@ -1,8 +1,7 @@
 #include "margin/margin_plot.h"
 
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,8 +9,8 @@
 #include <cstring>
 #include <filesystem>
 
-
-extern char** environ;
+#include "margin/margin_script_run.h"
+#include "records/descriptor_write.h"
 
 namespace kavenor {
 namespace {
@@ -27,63 +26,58 @@ std::string quoted(const std::string& text) {
   return out + "\"";
 }
 
-// A file of `bytes` in the temporary folder; its name, or empty on failure.
-std::string writeTemporary(const std::string& bytes) {
-  const char* folder = std::getenv("TMPDIR");
-  std::string name = std::string(folder != nullptr && folder[0] == '/' ? folder : "/tmp") +
-                     "/kavenor-margin-XXXXXX.csv";
-  int fd = ::mkstemps(name.data(), 4);
-  if (fd < 0) return "";
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
+std::string numberText(double value) {
+  char number[64];
+  std::snprintf(number, sizeof number, "%.17g", value);
+  return number;
+}
+
+// Writes `bytes` to the new file that mkstemps made of `name` (the last
+// `suffix` characters kept); the name made, or empty with `error` set.
+std::string writeNewFile(std::string name, int suffix, const std::string& bytes,
+                         std::string& error) {
+  const int fd = ::mkstemps(name.data(), suffix);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return "";
   }
-  if (::close(fd) != 0 || done != bytes.size()) {
+  // Mode as for any new file of the user (mkstemps gives 0600).
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+  if (writeFully(fd, bytes.data(), bytes.size()) != bytes.size()) error = std::strerror(errno);
+  if (::close(fd) != 0 && error.empty()) error = std::strerror(errno);
+  if (!error.empty()) {
     ::unlink(name.c_str());
     return "";
   }
   return name;
 }
 
-// Runs `argv` (argv[0] an absolute path) and returns its exit status, or
-// -1 with `error` set when it could not run or was killed.
-int runWaiting(const std::vector<std::string>& argv, std::string& error) {
-  std::vector<char*> pointers;
-  for (const std::string& argument : argv) pointers.push_back(const_cast<char*>(argument.c_str()));
-  pointers.push_back(nullptr);
-  pid_t child = 0;
-  int failed = ::posix_spawn(&child, pointers[0], nullptr, nullptr, pointers.data(), environ);
-  if (failed != 0) {
-    error = "cannot start " + argv[0] + ": " + std::strerror(failed);
-    return -1;
-  }
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) {
-      error = std::string("cannot wait for the plot script: ") + std::strerror(errno);
-      return -1;
-    }
-  }
-  if (WIFSIGNALED(status)) {
-    error = "the plot script was ended by signal " + std::to_string(WTERMSIG(status));
-    return -1;
-  }
-  return WEXITSTATUS(status);
+std::string temporaryFolder() {
+  const char* folder = std::getenv("TMPDIR");
+  return folder != nullptr && folder[0] == '/' ? folder : "/tmp";
+}
+
+// `picture` without its 4-byte ending, then ".partial-XXXXXX" and the ending.
+std::string partialPattern(const std::string& picture) {
+  const std::size_t stem = picture.size() - 4;
+  return picture.substr(0, stem) + ".partial-XXXXXX" + picture.substr(stem);
 }
 
 }  // namespace
 
-std::string gapsCsv(const std::vector<GapSeries>& series) {
-  std::string text = "set,isomer,gap\n";
-  char number[64];
-  for (const GapSeries& one : series) {
-    const std::string label = quoted(one.label);
+std::string gapsCsv(const PictureContent& content) {
+  std::string text = "kind,set,isomer,other,gap\n";
+  for (const GapSeries& one : content.series) {
+    const std::string label = "gaps," + quoted(one.label) + ",";
     for (const IsomerGap& gap : one.gaps) {
-      std::snprintf(number, sizeof number, ",%d,%.17g\n", gap.isomer, gap.gap);
-      text += label + number;
+      text += label + std::to_string(gap.isomer) + ",0," + numberText(gap.gap) + "\n";
     }
+  }
+  for (const LabelledPair& pair : content.pairs) {
+    text += "pair," + quoted(pair.set) + "," + std::to_string(pair.first) + "," +
+            std::to_string(pair.second) + "," + numberText(pair.gap) + "\n";
   }
   return text;
 }
@@ -100,18 +94,32 @@ std::optional<std::string> findPlotScript() {
   return std::nullopt;
 }
 
-std::string drawGapPicture(const std::vector<GapSeries>& series, const std::string& picture,
-                           const std::string& title) {
+PictureOutcome drawGapPicture(const PictureContent& content, const std::string& picture) {
   const std::optional<std::string> script = findPlotScript();
-  if (!script) return std::string("the plot script ") + kScriptName + " is not installed";
-  const std::string csv = writeTemporary(gapsCsv(series));
-  if (csv.empty()) return "cannot write the temporary file of gaps";
+  if (!script) return {std::string("the plot script ") + kScriptName + " is not installed", 0};
+  PictureOutcome outcome;
+  const HeldInterrupts held;
   std::string error;
-  const int status = runWaiting({KAVENOR_PYTHON, *script, csv, picture, title}, error);
+  const std::string csv =
+      writeNewFile(temporaryFolder() + "/kavenor-margin-XXXXXX.csv", 4, gapsCsv(content), error);
+  if (csv.empty()) return {"cannot write the temporary file of gaps: " + error, 0};
+  const std::string partial = writeNewFile(partialPattern(picture), 4, "", error);
+  if (partial.empty()) {
+    ::unlink(csv.c_str());
+    return {"cannot create a picture beside '" + picture + "': " + error, 0};
+  }
+  const int status =
+      runScript({KAVENOR_PYTHON, *script, csv, partial, content.title, content.verdict},
+                outcome.interrupt, outcome.error);
   ::unlink(csv.c_str());
-  if (status < 0) return error;
-  if (status != 0) return "the plot script failed with exit status " + std::to_string(status);
-  return "";
+  if (outcome.interrupt == 0 && status == 0) {
+    if (std::rename(partial.c_str(), picture.c_str()) == 0) return outcome;
+    outcome.error = "cannot rename the picture to '" + picture + "': " + std::strerror(errno);
+  } else if (outcome.interrupt == 0 && status > 0) {
+    outcome.error = "the plot script failed with exit status " + std::to_string(status);
+  }
+  ::unlink(partial.c_str());
+  return outcome;
 }
 
 }  // namespace kavenor

@@ -2,6 +2,7 @@
 // small matplotlib script that the command starts.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,20 +17,49 @@ struct GapSeries {
   std::vector<IsomerGap> gaps;
 };
 
-// The CSV that the script reads: the line "set,isomer,gap", then one line
-// per gap; labels are quoted, gaps written so that they read back exactly.
-std::string gapsCsv(const std::vector<GapSeries>& series);
+// A pair that the picture labels with its isomer numbers.
+struct LabelledPair {
+  std::string set;
+  std::int32_t first = 0;
+  std::int32_t second = 0;
+  double gap = 0.0;
+};
+
+// What the picture shows: the curves, the closest pairs, the title (the
+// file names) and the verdict lines of the report.
+struct PictureContent {
+  std::vector<GapSeries> series;
+  std::vector<LabelledPair> pairs;
+  std::string title;
+  std::string verdict;
+};
+
+// The CSV that the script reads: the line "kind,set,isomer,other,gap", then
+// a line "gaps" per gap of every series and a line "pair" per labelled
+// pair; labels are quoted, gaps written so that they read back exactly.
+std::string gapsCsv(const PictureContent& content);
 
 // The plot script installed with the program (in share/kavenor beside its
 // bin folder) or copied beside it in the build tree; none when neither
 // exists.
 std::optional<std::string> findPlotScript();
 
-// Draws `series` into `picture` (PNG or SVG by its ending) under `title`:
-// writes the CSV to a temporary file, runs the script on it with the
-// system's python3 (no shell, no search of PATH), removes the CSV. Returns
-// an empty text on success, otherwise why no picture was made.
-std::string drawGapPicture(const std::vector<GapSeries>& series, const std::string& picture,
-                           const std::string& title);
+// How drawing the picture ended.
+struct PictureOutcome {
+  std::string error;   // empty on success: why no picture was made
+  int interrupt = 0;   // the signal that interrupted the drawing, or 0
+};
+
+// Draws `content` into `picture` (PNG or SVG by its ending): writes the CSV
+// to a temporary file, runs the script on it with the system's python3 (no
+// shell, no search of PATH) into a temporary name beside `picture`, and
+// renames that to `picture` once the script succeeded; reports each line
+// that the script writes to its standard error (runtime/report.h, shown
+// safely on a terminal); removes the CSV and the temporary name in every
+// case. While it runs, SIGINT, SIGTERM,
+// SIGHUP and SIGQUIT are held: one that arrives ends the script (SIGTERM
+// to it, then waiting for it), removes both temporary files, leaves
+// `picture` untouched and is returned in `interrupt`.
+PictureOutcome drawGapPicture(const PictureContent& content, const std::string& picture);
 
 }  // namespace kavenor

@@ -62,6 +62,30 @@ std::string withinText(const ListMargins& margins) {
   return text;
 }
 
+// "  what: GAP (Mx the tolerance), which", or "  what: none" without a gap.
+std::string gapFigureText(const char* what, const double* gap, const std::string& which) {
+  if (gap == nullptr) return format("  %s: none\n", what);
+  return format("  %s: %s (%sx the tolerance), ", what, gapText(*gap).c_str(),
+                toleranceMultipleText(*gap).c_str()) +
+         which + "\n";
+}
+
+std::string largestDifferenceText(const PairingMargins& margins) {
+  const auto& pair = margins.largest_difference;
+  return gapFigureText("largest difference between paired Fingerprints",
+                       pair ? &pair->gap : nullptr,
+                       pair ? format("isomer %d -> %d", pair->first, pair->second) : "");
+}
+
+std::string runnerUpText(const PairingMargins& margins) {
+  const auto& next = margins.smallest_runner_up;
+  return gapFigureText(
+      "smallest gap to the second-nearest of the other list", next ? &next->gap : nullptr,
+      next ? format("isomer %d -> %d, next %d", next->isomer, next->partner, next->runner_up) : "");
+}
+
+}  // namespace
+
 std::string listVerdict(const ListMargins& margins) {
   if (margins.within[0] > 0) {
     const bool one = margins.within[0] == 1;
@@ -89,30 +113,6 @@ std::string pairingVerdict(const PairingMargins& margins) {
          wholeMultipleText(margins.smallest_runner_up->gap) + "x the tolerance away";
 }
 
-// "  what: GAP (Mx the tolerance), which", or "  what: none" without a gap.
-std::string gapFigureText(const char* what, const double* gap, const std::string& which) {
-  if (gap == nullptr) return format("  %s: none\n", what);
-  return format("  %s: %s (%sx the tolerance), ", what, gapText(*gap).c_str(),
-                toleranceMultipleText(*gap).c_str()) +
-         which + "\n";
-}
-
-std::string largestDifferenceText(const PairingMargins& margins) {
-  const auto& pair = margins.largest_difference;
-  return gapFigureText("largest difference between paired Fingerprints",
-                       pair ? &pair->gap : nullptr,
-                       pair ? format("isomer %d -> %d", pair->first, pair->second) : "");
-}
-
-std::string runnerUpText(const PairingMargins& margins) {
-  const auto& next = margins.smallest_runner_up;
-  return gapFigureText(
-      "smallest gap to the second-nearest of the other list", next ? &next->gap : nullptr,
-      next ? format("isomer %d -> %d, next %d", next->isomer, next->partner, next->runner_up) : "");
-}
-
-}  // namespace
-
 std::string reportHeading() {
   return "Margins of the Fingerprints against the matching tolerance 1.0E-10\n";
 }
@@ -121,8 +121,13 @@ std::string gapText(double gap) { return format("%.3E", gap); }
 
 std::string toleranceMultipleText(double gap) { return multipleText(gap / kMatchTolerance); }
 
-std::string listSection(const std::string& name, const ListMargins& margins) {
+std::string listSection(const std::string& name, const ListMargins& margins,
+                        std::int32_t file_records) {
   std::string text = "\n" + name + format(": %d isomers\n", margins.isomers);
+  if (file_records > margins.isomers) {
+    text += format("  read as kavenor reads the other file: its first %d of %d records\n",
+                   margins.isomers, file_records);
+  }
   if (margins.not_finite > 0) {
     text += format("  NaN or infinite, agreeing with nothing: %d\n", margins.not_finite);
   }
@@ -131,9 +136,11 @@ std::string listSection(const std::string& name, const ListMargins& margins) {
 }
 
 std::string pairingSection(const std::string& current, const std::string& other,
-                           const PairingMargins& margins) {
+                           std::int32_t count, const PairingMargins& margins) {
   std::string text = "\npairing " + current + " -> " + other +
                      " (each isomer to the first agreeing one, as kavenor pairs):\n";
+  text += format("  one count for both files, as in kavenor: the %d records of ", count) +
+          current + format(" against the first %d of ", count) + other + "\n";
   text += format("  paired: %d, without partner: %d, partner claimed again: %d\n",
                  margins.paired, margins.unpaired, margins.claimed_again);
   text += largestDifferenceText(margins) + runnerUpText(margins);

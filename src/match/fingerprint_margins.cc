@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "match/partner_index.h"
+#include "match/pairing.h"
 #include "match/tolerance.h"
 
 namespace kavenor {
@@ -131,6 +131,7 @@ class SortedOther {
 };
 
 void notePairedDifference(PairingMargins& margins, const IsomerPair& pair) {
+  margins.partner_differences.push_back({pair.first, pair.gap});
   if (!margins.largest_difference || pair.gap > margins.largest_difference->gap) {
     margins.largest_difference = pair;
   }
@@ -148,20 +149,21 @@ void noteRunnerUp(PairingMargins& margins, const RunnerUp& runner_up) {
 
 PairingMargins pairingMargins(std::span<const double> current, std::span<const double> other) {
   PairingMargins margins;
-  const PartnerIndex index(other);
+  // The pairing itself, claims included, is the program's (pairing.h).
+  std::vector<std::int32_t> link(other.size());
+  const Pairing pairing = pairFingerprints(current, other, link);
   const SortedOther sorted(other);
-  std::vector<bool> claimed(other.size() + 1, false);
   for (std::size_t k = 0; k < current.size(); ++k) {
     const std::int32_t isomer = static_cast<std::int32_t>(k + 1);
     const double x = current[k];
-    const std::int32_t partner = index.firstPartner(x);
+    const PairingLine& line = pairing.lines[k];
+    const std::int32_t partner = line.partner;
     if (partner == 0) {
       ++margins.unpaired;
       continue;
     }
     ++margins.paired;
-    if (claimed[partner]) ++margins.claimed_again;
-    claimed[partner] = true;
+    if (line.earlier != 0) ++margins.claimed_again;
     const double y = other[partner - 1];
     notePairedDifference(margins, {isomer, partner, x, y, gapOf(x, y)});
     if (std::optional<Entry> next = sorted.nearestBesides(x, partner)) {

@@ -72,6 +72,9 @@ struct PairingMargins {
   // The runner-up gap of every paired isomer that has a runner-up, in
   // current isomer order.
   std::vector<IsomerGap> runner_up_gaps;
+  // The difference between every paired isomer and its partner, in current
+  // isomer order.
+  std::vector<IsomerGap> partner_differences;
 };
 
 // The margins of the pairing that the matching makes: each isomer of

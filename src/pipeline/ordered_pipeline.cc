@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "runtime/available_cores.h"
 #include "runtime/keyboard_interrupts.h"
 #include "runtime/routine_stack.h"
 

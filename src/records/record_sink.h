@@ -1,4 +1,6 @@
-// Where records go: the console or a file, one complete record at a time.
+// Where records go: the interface of a sink of records, one complete record
+// at a time. Its kind for the console and files: DescriptorSink; in memory
+// (the resume check, the tests): StringSink (records/string_sink.h).
 #pragma once
 
 #include <cstdint>
@@ -61,40 +63,5 @@ class RecordSink {
   std::string block_;
   bool in_block_ = false;
 };
-
-// A sink writing to a file descriptor; failures are write stops naming
-// `unit` and `name`.
-class DescriptorSink : public RecordSink {
- public:
-  DescriptorSink(int fd, int unit, std::string name);
-
- protected:
-  void emit(std::string_view bytes) override;
-
- private:
-  int fd_;
-  int unit_;
-  std::string name_;
-};
-
-// A sink collecting records in memory, for tests.
-class StringSink : public RecordSink {
- public:
-  const std::string& text() const { return text_; }
-  void clear() { text_.clear(); }
-
- protected:
-  void emit(std::string_view bytes) override { text_.append(bytes); }
-
- private:
-  std::string text_;
-};
-
-// Writes all of `bytes` (one record, or one block of records) to `fd`. When
-// the write fails part-way, the part that reached a file is taken back, so
-// that the file ends after the last whole record or block, and the run ends
-// with the write stop.
-void writeAllOrStop(int fd, std::string_view bytes, int unit,
-                    const std::string& name);
 
 }  // namespace kavenor

@@ -1,4 +1,7 @@
-// Where records come from: standard input or a file, one line at a time.
+// Where records come from: the interface of a source of records, one line
+// at a time. Its kinds: DescriptorSource (a file), ConsoleInput (standard
+// input), and StringSource (text in memory: a resume's kept records, the
+// tests).
 #pragma once
 
 #include <string>
@@ -48,67 +51,6 @@ class RecordSource {
   int unit_;
   std::string name_;
   std::string record_;
-};
-
-// Reads a file descriptor in blocks of `block_size` bytes (64 KiB unless
-// a test asks for small ones); the buffer grows for a longer line.
-class DescriptorSource : public RecordSource {
- public:
-  static constexpr std::size_t kDefaultBlock = std::size_t{1} << 16;
-  DescriptorSource(int fd, int unit, std::string name,
-                   std::size_t block_size = kDefaultBlock);
-
-  std::string_view buffered() const override;
-  bool bufferMore() override;
-  void skipBuffered(std::size_t count) override;
-
- protected:
-  bool readLine(std::string& line) override;
-
- private:
-  int fd_;
-  std::size_t block_size_;
-  // Bytes begin_ to end_ are not yet taken; buffer_[end_] is an LF kept
-  // there for buffered().
-  std::string buffer_;
-  std::size_t begin_ = 0;
-  std::size_t end_ = 0;
-  bool at_end_ = false;
-};
-
-// Reads standard input without taking any byte past the LF of the line
-// used, so that whatever reads standard input next finds the lines after it.
-class ConsoleInput : public RecordSource {
- public:
-  ConsoleInput(int fd, int unit, std::string name);
-
- protected:
-  bool readLine(std::string& line) override;
-
- private:
-  bool readLineSeekable(std::string& line);
-  bool readLineByteWise(std::string& line);
-
-  int fd_;
-  bool seekable_;
-};
-
-// A source over text in memory, for tests; its stops name `unit` and `name`.
-class StringSource : public RecordSource {
- public:
-  explicit StringSource(std::string text, int unit = 0,
-                        std::string name = "memory");
-
-  std::string_view buffered() const override;
-  void skipBuffered(std::size_t count) override;
-
- protected:
-  bool readLine(std::string& line) override;
-
- private:
-  std::string text_;  // the text and an LF after it, for buffered()
-  std::size_t size_;  // the length of the text
-  std::size_t position_ = 0;
 };
 
 }  // namespace kavenor

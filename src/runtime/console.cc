@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include "records/console_input.h"
+#include "records/descriptor_sink.h"
 
 namespace kavenor {
 

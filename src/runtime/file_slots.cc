@@ -12,6 +12,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include "records/descriptor_sink.h"
+#include "records/descriptor_source.h"
 #include "records/run_stop.h"
 #include "runtime/routine_stack.h"
 #include "runtime/slot_names.h"

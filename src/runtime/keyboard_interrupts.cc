@@ -5,14 +5,13 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstring>
 
-#include "records/descriptor_write.h"
 #include "runtime/file_slots.h"
 #include "runtime/progress_signal.h"
 #include "runtime/routine_stack.h"
 #include "runtime/run_end.h"
+#include "runtime/report.h"
 
 namespace kavenor {
 namespace {
@@ -41,38 +40,6 @@ constexpr int kQuietSignals[] = {SIGTERM, SIGXCPU};
 // The main flow's thread, set before any other thread exists.
 volatile pid_t g_main_thread = 0;
 
-// The decimal digits of the event number, made before any handler runs: a
-// handler may not format numbers.
-constexpr std::array<char, 12> kNumberText = [] {
-  std::array<char, 12> text{};
-  char reversed[12] = {};
-  int count = 0;
-  for (int n = kInterruptNumber; n > 0 || count == 0; n /= 10) {
-    reversed[count++] = static_cast<char>('0' + n % 10);
-  }
-  for (int i = 0; i < count; ++i) text[static_cast<std::size_t>(i)] = reversed[count - 1 - i];
-  return text;
-}();
-
-// Appends `text` at `out`, within `end`; returns the new end of the text.
-char* append(char* out, const char* end, const char* text) {
-  while (*text != '\0' && out < end) *out++ = *text++;
-  return out;
-}
-
-// Writes the report line of `event` in one piece, without allocating.
-void writeReport(const InterruptEvent& event) {
-  char line[160];
-  const char* end = line + sizeof line;
-  char* out = append(line, end, kReportTag);
-  out = append(out, end, ": error (");
-  out = append(out, end, kNumberText.data());
-  out = append(out, end, "): program aborting due to ");
-  out = append(out, end, event.event);
-  out = append(out, end, " event\n");
-  writeFully(STDERR_FILENO, line, static_cast<std::size_t>(out - line));
-}
-
 // A thread that did not block the events (one a library started) hands the
 // signal on to the main flow, so that no write of the main flow is cut.
 bool handOnToMainFlow(int signal) {
@@ -87,8 +54,7 @@ extern "C" void onInterrupt(int signal) {
   for (const InterruptEvent& event : kEvents) {
     if (event.signal != signal) continue;
     clearLiveLine();
-    writeReport(event);
-    RoutineStack::writeActiveListing(STDERR_FILENO);
+    reportInterrupt(kInterruptNumber, event.event);
     closeSlotsForSignal();
     ::_exit(event.exit_status);
   }

@@ -1,13 +1,7 @@
 #include "runtime/routine_stack.h"
 
-#include <unistd.h>
-
 #include <atomic>
 #include <csignal>
-#include <cstdint>
-#include <cstring>
-
-#include "records/descriptor_write.h"
 
 namespace kavenor {
 namespace {
@@ -20,34 +14,6 @@ std::size_t g_overflow = 0;
 // The stack as it stood when the stop being handled began to unwind.
 RoutineSnapshot g_unwound;
 bool g_kept = false;
-
-void writeText(int fd, const char* text) { writeFully(fd, text, std::strlen(text)); }
-
-// Appends `text` to `line` padded with blanks to `width` characters.
-char* appendPadded(char* out, char* end, const char* text, std::size_t width) {
-  std::size_t n = 0;
-  while (text[n] != '\0' && out < end) *out++ = text[n++];
-  while (n++ < width && out < end) *out++ = ' ';
-  if (out < end) *out++ = ' ';
-  return out;
-}
-
-void unsignedText(std::uintptr_t value, unsigned base, char* buffer) {
-  char digits[32];
-  int count = 0;
-  do {
-    digits[count++] = "0123456789abcdef"[value % base];
-    value /= base;
-  } while (value != 0);
-  int i = 0;
-  if (base == 16) {
-    buffer[i++] = '0';
-    buffer[i++] = 'x';
-    for (int pad = count; pad < 16; ++pad) buffer[i++] = '0';
-  }
-  while (count > 0) buffer[i++] = digits[--count];
-  buffer[i] = '\0';
-}
 
 }  // namespace
 
@@ -95,34 +61,6 @@ RoutineSnapshot RoutineStack::takeUnwound() {
 void RoutineStack::restoreUnwound(const RoutineSnapshot& routines) {
   g_unwound = routines;
   g_kept = true;
-}
-
-void RoutineStack::writeListing(int fd, const RoutineSnapshot& routines) {
-  writeText(fd, "module    address             routine                        "
-                "line  source\n");
-  for (std::size_t i = routines.depth; i-- > 0;) {
-    const RoutineEntry& entry = routines.entries[i];
-    char line[512];
-    char* out = line;
-    char* end = line + sizeof line - 1;
-    char number[40];
-    out = appendPadded(out, end, entry.module, 9);
-    unsignedText(reinterpret_cast<std::uintptr_t>(entry.address), 16, number);
-    out = appendPadded(out, end, number, 19);
-    out = appendPadded(out, end, entry.routine, 30);
-    unsignedText(entry.line, 10, number);
-    out = appendPadded(out, end, number, 5);
-    out = appendPadded(out, end, entry.file, 0);
-    out[-1] = '\n';
-    writeFully(fd, line, static_cast<std::size_t>(out - line));
-  }
-}
-
-void RoutineStack::writeActiveListing(int fd) {
-  RoutineSnapshot copy;
-  copy.depth = static_cast<std::size_t>(g_depth);
-  for (std::size_t i = 0; i < copy.depth; ++i) copy.entries[i] = g_entries[i];
-  writeListing(fd, copy);
 }
 
 ActiveRoutine::ActiveRoutine(const char* module, std::source_location where)

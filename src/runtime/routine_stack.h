@@ -1,5 +1,5 @@
 // The routines of the main flow that are active at any moment, kept so that
-// a report can list them after a stop or an interrupt.
+// a report can list them after a stop or an interrupt (runtime/report.h).
 #pragma once
 
 #include <cstddef>
@@ -28,7 +28,8 @@ struct RoutineSnapshot {
 // were active where a stop was raised stay readable where it is reported.
 class RoutineStack {
  public:
-  // The routines active now. Safe to call only from the main flow.
+  // The routines active now. Safe to call only from the main flow, also
+  // from a signal handler there: it copies complete entries only.
   static RoutineSnapshot snapshot();
   // The routines that were active where the stop being handled was raised:
   // those on the stack when the stop began to unwind a marked routine, or,
@@ -39,10 +40,6 @@ class RoutineStack {
   // again. Main flow only.
   static RoutineSnapshot takeUnwound();
   static void restoreUnwound(const RoutineSnapshot& routines);
-  // Writes the heading and one line per routine, innermost first, to `fd`.
-  // Async-signal-safe: uses write(2) and no allocation.
-  static void writeListing(int fd, const RoutineSnapshot& routines);
-  static void writeActiveListing(int fd);
 
  private:
   friend class ActiveRoutine;

@@ -1,43 +1,16 @@
 #include "runtime/run_end.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
-#include <string>
 
-#include "records/descriptor_write.h"
 #include "runtime/console.h"
 #include "runtime/file_slots.h"
 #include "runtime/progress_signal.h"
-#include "runtime/routine_stack.h"
+#include "runtime/report.h"
 
 namespace kavenor {
-namespace {
 
-void writeStandardError(const std::string& text) {
-  writeFully(STDERR_FILENO, text.data(), text.size());
-}
-
-// On a terminal a file name's control bytes show as '?', so that a name
-// cannot drive the terminal; elsewhere the bytes stay as they are.
-void report(const RunStop& stop) {
-  clearLiveLine();
-  const bool terminal = ::isatty(STDERR_FILENO) == 1;
-  std::string text;
-  if (!stop.systemText().empty()) {
-    text += std::string(kReportTag) + ": " + stop.systemText() + "\n";
-  }
-  text += std::string(kReportTag) + ": severe (" +
-          std::to_string(stop.number()) + "): " +
-          (terminal ? stop.messageForTerminal() : stop.message()) + "\n";
-  writeStandardError(text);
-  RoutineStack::writeListing(STDERR_FILENO, RoutineStack::atStop());
-}
-
-}  // namespace
-
-void waitForLine() {
-  consoleOutput().writeFreeForm({FreeText{"(press Enter to continue)"}});
+void waitForLine(std::string_view prompt) {
+  consoleOutput().writeFreeForm({FreeText{prompt}});
   try {
     consoleInput().takeRecord(Framing::kFixedLayout);
   } catch (const RunStop& stop) {
@@ -56,11 +29,13 @@ int endRun() {
 }
 
 int finishWithStop(const RunStop& stop) {
-  report(stop);
+  // The progress line kept up to date in place goes before any report.
+  clearLiveLine();
+  reportStop(stop);
   try {
     closeAllSlots();
   } catch (const RunStop& close_stop) {
-    report(close_stop);
+    reportStop(close_stop);
     return close_stop.number();
   }
   return stop.number();

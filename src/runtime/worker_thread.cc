@@ -1,18 +1,8 @@
 #include "runtime/worker_thread.h"
 
-#include <sched.h>
-
 #include <utility>
 
 namespace kavenor {
-
-unsigned availableCores() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
-  int count = CPU_COUNT(&set);
-  return count < 1 ? 1 : static_cast<unsigned>(count);
-}
 
 WorkerThread::~WorkerThread() { join(); }
 

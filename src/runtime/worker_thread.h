@@ -14,10 +14,6 @@ namespace kavenor {
 // an address-space limit.
 inline constexpr std::size_t kWorkerStackBytes = std::size_t{1} << 20;
 
-// The cores the process may run on (its CPU affinity mask, as batch
-// schedulers and taskset set it); 1 when that cannot be learnt.
-unsigned availableCores();
-
 class WorkerThread {
  public:
   WorkerThread() = default;

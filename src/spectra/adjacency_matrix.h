@@ -39,10 +39,6 @@ class AdjacencyMatrix {
   CheckedArray<double> entries_;
 };
 
-// The storage indices of the entries of `matrix` that are not 0.0, in
-// ascending order: the ones of a matrix that a graph block filled.
-std::vector<std::uint32_t> onesOf(const AdjacencyMatrix& matrix);
-
 // Makes `matrix` all 0.0 but for 1.0 at the storage indices `ones`.
 void fillFromOnes(AdjacencyMatrix& matrix, std::span<const std::uint32_t> ones);
 

@@ -1,14 +1,14 @@
 // The program's own handler for illegal solver arguments. It replaces the
 // library's, so the report and the end of the run are the same whichever
-// LAPACK build is linked.
+// LAPACK build is linked. Its report is a record of standard output, as
+// the dialogue shows it, not a line of standard error.
 #include <string>
 #include <string_view>
 
-#include "spectra/lapack.h"
-#include "runtime/console.h"
 #include "records/numeric_fields.h"
+#include "runtime/report.h"
 #include "runtime/run_end.h"
-#include "records/run_stop.h"
+#include "spectra/lapack.h"
 
 namespace {
 
@@ -26,10 +26,6 @@ extern "C" void xerbla_(const char* routine, const int* argument,
   kavenor::appendIntegerField(number, *argument, 2);
   std::string line = " ** On entry to " + std::string(name) +
                      " parameter number " + number + " had an illegal value";
-  try {
-    kavenor::consoleOutput().writeFixedLayout({kavenor::TextField{line}});
-  } catch (const kavenor::RunStop&) {
-    // Standard output is gone; the run ends all the same.
-  }
+  kavenor::reportOnConsoleOutput(line);
   kavenor::endProcessClosingSlots(kIllegalArgumentStatus);
 }

@@ -1,6 +1,6 @@
 #include "spectra/solver_concurrency.h"
 
-#include "runtime/worker_thread.h"
+#include "runtime/available_cores.h"
 
 #include <dlfcn.h>
 

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,24 +22,12 @@ constexpr int kBlockLines = kAtoms + 1;  // the separator, then one record per a
 
 // Everything a run leaves behind that a user can see.
 struct Outcome {
-  ProgramResult run;     // standard error made comparable, see below
+  ProgramResult run;     // standard error made comparable (comparableReport)
   std::string result;    // result.txt
   std::string listing;   // isomat.txt
   std::string relation;  // relat.txt, empty when not written
   bool has_relation = false;
 };
-
-// Standard error with the two things that differ between any two runs put
-// to fixed words: the run's own folder, and the code addresses of the
-// routine listing.
-std::string comparable(const std::string& err, const std::string& folder) {
-  std::string text = err;
-  for (std::size_t at; (at = text.find(folder)) != std::string::npos;) {
-    text.replace(at, folder.size(), "FOLDER");
-  }
-  static const std::regex address("0x[0-9a-f]+");
-  return std::regex_replace(text, address, "ADDRESS");
-}
 
 Outcome runOnGraph(const std::string& graph, bool one_core) {
   TempFolder folder;
@@ -54,25 +40,12 @@ Outcome runOnGraph(const std::string& graph, bool one_core) {
       answers({"graph.w0d", std::to_string(kAtoms), std::to_string(kIsomers), "1",
                "result.txt", ""}),
       options);
-  outcome.run.err = comparable(outcome.run.err, folder.path().string());
+  outcome.run.err = comparableReport(outcome.run.err, folder.path().string());
   outcome.result = folder.read("result.txt");
   outcome.listing = folder.read("isomat.txt");
   outcome.has_relation = folder.exists("relat.txt");
   if (outcome.has_relation) outcome.relation = folder.read("relat.txt");
   return outcome;
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-std::string joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  return text;
 }
 
 std::size_t lineCount(const std::string& text) {
@@ -110,7 +83,7 @@ class ParallelIdentity : public ::testing::Test {
 };
 
 TEST_F(ParallelIdentity, WholeC60WithListingAndMatching) {
-  const std::string graph = joined(lines_);
+  const std::string graph = answers(lines_);
   Outcome single = runOnGraph(graph, true);
   Outcome parallel = runOnGraph(graph, false);
   ASSERT_EQ(single.run.status, 0) << single.run.err;
@@ -171,7 +144,7 @@ class ParallelIdentityAtStop : public ParallelIdentity,
 
 TEST_P(ParallelIdentityAtStop, SameRecordsBeforeTheSameStop) {
   const StopCase& stop = GetParam();
-  const std::string graph = joined(stop.spoil(lines_, stop.block));
+  const std::string graph = answers(stop.spoil(lines_, stop.block));
   Outcome single = runOnGraph(graph, true);
   Outcome parallel = runOnGraph(graph, false);
   ASSERT_EQ(single.run.status, stop.status) << single.run.err;

@@ -6,10 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/graph_files.h"
 #include "support/match_texts.h"
 #include "support/program_run.h"
 #include "support/temp_folder.h"
@@ -19,25 +19,10 @@ namespace {
 
 constexpr int kAtoms = 60;
 
-// A graph file of the given isomers of C60.w0d, in that order: the header
-// line, then each isomer's 60 neighbour records and a line "0".
-std::string graphFileOf(const std::vector<int>& isomers) {
-  std::istringstream in(dataText("C60.w0d"));
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  std::string file = lines.at(0) + "\n";
-  for (int isomer : isomers) {
-    std::size_t first = static_cast<std::size_t>(isomer - 1) * (kAtoms + 1) + 1;
-    for (std::size_t k = first; k < first + kAtoms; ++k) file += lines.at(k) + "\n";
-    file += "0\n";
-  }
-  return file;
-}
-
 class ThreeIsomers : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_.write("three.w0d", graphFileOf({1, 2, 1754}));
+    folder_.write("three.w0d", graphFileOf("C60.w0d", kAtoms, {1, 2, 1754}));
     // A first run, matched with its own result, gives the Fingerprints.
     first_ = runProgram(folder_.path(),
                         answers({"three.w0d", "60", "3", "0", "result.txt", ""}));

@@ -10,12 +10,12 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/program_run.h"
 #include "support/temp_folder.h"
+#include "support/text_compare.h"
 
 namespace kavenor::testing {
 namespace {
@@ -61,10 +61,7 @@ Seen runKavenor(const std::string& graph, const std::vector<std::string>& comman
                "result.txt", ""}),
       options);
   Seen seen{run.status, run.timed_out, run.out, run.err, "", "", ""};
-  for (std::size_t at; (at = seen.err.find(folder.path().string())) != std::string::npos;) {
-    seen.err.replace(at, folder.path().string().size(), "FOLDER");
-  }
-  seen.err = std::regex_replace(seen.err, std::regex("0x[0-9a-f]+"), "ADDRESS");
+  seen.err = comparableReport(seen.err, folder.path().string());
   for (auto [name, into] : {std::pair{"result.txt", &seen.result},
                             std::pair{"isomat.txt", &seen.listing},
                             std::pair{"relat.txt", &seen.relation}}) {
@@ -73,20 +70,11 @@ Seen runKavenor(const std::string& graph, const std::vector<std::string>& comman
   return seen;
 }
 
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 std::string c60Spoilt(void (*spoil)(std::vector<std::string>&)) {
   std::vector<std::string> lines =
       linesOf(readFile(std::filesystem::path(KAVENOR_EXAMPLES) / "C60.w0d"));
   if (spoil != nullptr) spoil(lines);
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  return text;
+  return answers(lines);
 }
 
 // Line of record `record` of graph block `block` (both from 1).

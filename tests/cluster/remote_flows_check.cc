@@ -26,10 +26,11 @@
 #include "cluster/mpi_session.h"
 #include "cluster/remote_flows.h"
 #include "spectra/fingerprint.h"
-#include "spectra/graph_block.h"
 #include "spectra/spectrum.h"
 #include "records/record_source.h"
 #include "records/run_stop.h"
+#include "support/matrix_graph_reader.h"
+#include "records/string_source.h"
 
 namespace kavenor {
 namespace {
@@ -45,7 +46,7 @@ std::vector<Isomer> readIsomers(const std::string& path, std::int32_t atoms) {
   std::stringstream text;
   text << file.rdbuf();
   StringSource graph(text.str());
-  GraphReader reader;
+  MatrixGraphReader reader;
   AdjacencyMatrix matrix(atoms);
   CheckedArray<double> spectrum(extentOf(atoms));
   CheckedArray<double> workspace = solverWorkspace(atoms);

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "faults/fault_support.h"
-#include "runtime/worker_thread.h"
+#include "runtime/available_cores.h"
 
 namespace kavenor::testing {
 namespace {

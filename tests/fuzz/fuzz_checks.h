@@ -16,11 +16,12 @@
 #include <string_view>
 
 #include "spectra/adjacency_matrix.h"
-#include "spectra/graph_block.h"
 #include "records/free_form_read.h"
 #include "records/record_source.h"
 #include "records/run_stop.h"
 #include "records/text_field.h"
+#include "support/matrix_graph_reader.h"
+#include "records/string_source.h"
 
 namespace kavenor::fuzz {
 
@@ -198,7 +199,7 @@ inline std::string checkGraphBlock(std::string_view input) {
   std::int32_t atoms = 1 + static_cast<unsigned char>(input[0]) % 12;
   std::string problem;
   AdjacencyMatrix matrix(atoms);
-  GraphReader reader;
+  MatrixGraphReader reader;
   StringSource source{std::string(input.substr(1))};
   for (std::int32_t isomer = 1; isomer <= 2; ++isomer) {
     Outcome outcome = readOutcome(

@@ -11,11 +11,15 @@
 #include <string_view>
 #include <vector>
 
+#include "records/descriptor_source.h"
 #include "spectra/adjacency_matrix.h"
-#include "spectra/graph_block.h"
+#include "spectra/graph_reader.h"
+#include "support/matrix_graph_reader.h"
+#include "support/matrix_ones.h"
 #include "records/record_source.h"
 #include "records/run_stop.h"
 #include "runtime/file_slots.h"
+#include "records/string_source.h"
 
 namespace kavenor::fuzz {
 
@@ -42,20 +46,27 @@ class MemoryFile {
   int fd_;
 };
 
-// How a block is read: into its ones, by one of GraphReader's two ways.
-using BlockRead = void (*)(GraphReader&, RecordSource&, std::int32_t atoms,
+// The two readers of blocks: the program's reader of ones and the
+// reference reader of matrices, each keeping its neighbour buffer.
+struct BlockReaders {
+  GraphReader ones;
+  MatrixGraphReader matrix;
+};
+
+// How a block is read: into its ones, by one of the two readers.
+using BlockRead = void (*)(BlockReaders&, RecordSource&, std::int32_t atoms,
                            std::int32_t isomer, std::vector<std::uint32_t>& ones);
 
-inline void readGeneral(GraphReader& reader, RecordSource& source, std::int32_t atoms,
+inline void readGeneral(BlockReaders& readers, RecordSource& source, std::int32_t atoms,
                         std::int32_t isomer, std::vector<std::uint32_t>& ones) {
   AdjacencyMatrix matrix(atoms);
-  reader.readGraphBlock(source, atoms, isomer, matrix);
+  readers.matrix.readGraphBlock(source, atoms, isomer, matrix);
   ones = onesOf(matrix);
 }
 
-inline void readFast(GraphReader& reader, RecordSource& source, std::int32_t atoms,
+inline void readFast(BlockReaders& readers, RecordSource& source, std::int32_t atoms,
                      std::int32_t isomer, std::vector<std::uint32_t>& ones) {
-  reader.readGraphBlockOnes(source, atoms, isomer, ones);
+  readers.ones.readGraphBlockOnes(source, atoms, isomer, ones);
 }
 
 // Up to three blocks read in a row by one reader, line by line: each
@@ -63,14 +74,14 @@ inline void readFast(GraphReader& reader, RecordSource& source, std::int32_t ato
 // then the record that a read after the last block takes.
 inline std::string blockTranscript(RecordSource& source, std::int32_t atoms, BlockRead read) {
   std::string out;
-  GraphReader reader;
+  BlockReaders readers;
   auto stopLine = [](const RunStop& stop) {
     return "stop " + std::to_string(stop.number()) + ": " + stop.message() + "\n";
   };
   for (std::int32_t isomer = 1; isomer <= 3; ++isomer) {
     std::vector<std::uint32_t> ones;
     try {
-      read(reader, source, atoms, isomer, ones);
+      read(readers, source, atoms, isomer, ones);
     } catch (const RunStop& stop) {
       return out + stopLine(stop);
     }

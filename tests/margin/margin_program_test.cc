@@ -2,8 +2,12 @@
 // usage errors and stops with their exit statuses, the report's bytes, and
 // the picture it draws.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -68,8 +72,10 @@ TEST(MarginProgram, HelpAndVersionGoToStandardOutput) {
 
 struct StopCase {
   std::string name;
-  std::string text;  // the file's bytes; empty: the file is not written
-  int status;
+  std::string current;  // the first file's bytes; empty: the file is not written
+  std::string other;    // the second file's bytes; empty: not written
+  std::string bad;      // the file the stop names
+  int stop;
   std::string report;  // the report line before the file's path
   friend void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -77,27 +83,37 @@ struct StopCase {
 class MarginStopTest : public ::testing::TestWithParam<StopCase> {};
 
 // A file that kavenor could not read stops kavenor-margin with kavenor's
-// report and status, and no report on standard output.
+// report, under the command's own tag, exit status 2 and no report on
+// standard output. The other file is read as kavenor reads it: as many
+// records as the current one holds.
 TEST_P(MarginStopTest, UnreadableFileIsTheProgramsStop) {
   const StopCase& c = GetParam();
   TempFolder folder;
-  if (!c.text.empty()) folder.write("bad.txt", c.text);
-  folder.write("good.txt", "1 2.5\n");
-  const ProgramResult r = runMargin(folder, {"good.txt", "bad.txt"});
-  EXPECT_EQ(r.status, c.status);
+  if (!c.current.empty()) folder.write("current.txt", c.current);
+  if (!c.other.empty()) folder.write("other.txt", c.other);
+  const ProgramResult r = runMargin(folder, {"current.txt", "other.txt"});
+  EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "");
-  const std::string path = (std::filesystem::canonical(folder.path()) / "bad.txt").string();
-  EXPECT_EQ(reportLines(r.err), "kavenor: severe (" + std::to_string(c.status) + "): " +
+  const std::string path = (std::filesystem::canonical(folder.path()) / c.bad).string();
+  EXPECT_EQ(reportLines(r.err), "kavenor-margin: severe (" + std::to_string(c.stop) + "): " +
                                     c.report + ", unit 10, file " + path + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, MarginStopTest,
     ::testing::Values(
-        StopCase{"missing", "", 29, "file not found"},
-        StopCase{"record_without_fingerprint", "1 2.5\n2\n", 24, "end-of-file during read"},
-        StopCase{"word_for_a_fingerprint", "1 2.5\n2 many\n", 59, "list-directed I/O syntax error"},
-        StopCase{"number_beyond_32_bits", "1 2.5\n99999999999 3.5\n", 64, "input conversion error"}),
+        StopCase{"missing", "1 2.5\n", "", "other.txt", 29, "file not found"},
+        StopCase{"record_without_fingerprint", "1 2.5\n2\n", "1 2.5\n", "current.txt", 24,
+                 "end-of-file during read"},
+        StopCase{"word_for_a_fingerprint", "1 2.5\n2 many\n", "1 2.5\n", "current.txt", 59,
+                 "list-directed I/O syntax error"},
+        StopCase{"number_beyond_32_bits", "1 2.5\n99999999999 3.5\n", "1 2.5\n",
+                 "current.txt", 64, "input conversion error"},
+        // kavenor reads the current file's count of records from the other.
+        StopCase{"other_shorter_than_current", "1 2.5\n2 3.5\n", "1 2.5\n", "other.txt", 24,
+                 "end-of-file during read"},
+        StopCase{"bad_record_of_other_within_the_count", "1 2.5\n2 3.5\n", "1 2.5\n2 x\n",
+                 "other.txt", 59, "list-directed I/O syntax error"}),
     [](const auto& info) { return info.param.name; });
 
 const char* const kHeading = "Margins of the Fingerprints against the matching tolerance 1.0E-10\n";
@@ -115,7 +131,7 @@ TEST(MarginProgram, ReportOfOneFileWithEdgeValues) {
                "           3              -Infinity\r\n           4   0.5\r\n           5   0.5\r\n"
                "           6   0.000000000000000E+000\r\n           7   1.0E-10\r\n");
   const ProgramResult r = runMargin(folder, {"edge.txt"});
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, std::string(kHeading) +
                        "\nedge.txt: 7 isomers\n"
@@ -136,28 +152,41 @@ TEST(MarginProgram, ReportOfOneFileWithEdgeValues) {
                        "matching cannot tell them apart\n");
 }
 
-// The other list holds, beside every twin, a near-collision three
-// tolerances from isomer 1's Fingerprint.
+// Runs kavenor-margin on current.txt and other.txt, written with these bytes.
+ProgramResult runPairing(const TempFolder& folder, const std::string& current,
+                         const std::string& other) {
+  folder.write("current.txt", current);
+  folder.write("other.txt", other);
+  return runMargin(folder, {"current.txt", "other.txt"});
+}
+
+const char* const kPairingHeading =
+    "\npairing current.txt -> other.txt (each isomer to the first agreeing one, as kavenor "
+    "pairs):\n";
+
+// The other list holds, beside every twin, a near-collision: isomer 4 lies
+// 2.5 tolerances from isomer 1's partner.
 TEST(MarginProgram, ReportOfAPairingWithAPlantedNearCollision) {
   TempFolder folder;
-  folder.write("current.txt",
-               "           1   10.5000000000000     \r\n           2  -3.25000000000000     \r\n"
-               "           3   7.00000000000000     \r\n");
-  folder.write("other.txt", "1 10.50000000005\n2 -3.25\n3 7\n4 10.5000000003\n");
-  const ProgramResult r = runMargin(folder, {"current.txt", "other.txt"});
+  const ProgramResult r = runPairing(
+      folder,
+      "           1   10.5000000000000     \r\n           2  -3.25000000000000     \r\n"
+      "           3   7.00000000000000     \r\n           4   10.5000000003000     \r\n",
+      "1 10.50000000005\n2 -3.25\n3 7\n4 10.5000000003\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   const std::string pairing =
-      "\npairing current.txt -> other.txt (each isomer to the first agreeing one, as kavenor "
-      "pairs):\n"
-      "  paired: 3, without partner: 0, partner claimed again: 0\n"
+      std::string(kPairingHeading) +
+      "  one count for both files, as in kavenor: the 4 records of current.txt against the "
+      "first 4 of other.txt\n"
+      "  paired: 4, without partner: 0, partner claimed again: 0\n"
       "  largest difference between paired Fingerprints: 5.000E-11 (0.5x the tolerance), "
       "isomer 1 -> 1\n"
-      "  smallest gap to the second-nearest of the other list: 3.000E-10 (3x the tolerance), "
-      "isomer 1 -> 1, next 4\n"
+      "  smallest gap to the second-nearest of the other list: 2.500E-10 (2.5x the tolerance), "
+      "isomer 4 -> 4, next 1\n"
       "  paired isomers with a second agreeing Fingerprint: 0\n"
       "  verdict: every isomer paired, its pair at most 0.5x the tolerance apart, the next "
-      "candidate at least 3x the tolerance away\n";
+      "candidate at least 2x the tolerance away\n";
   const std::string other_section =
       "\nother.txt: 4 isomers\n"
       "  closest pairs of different isomers (neighbours in value order):\n" +
@@ -172,17 +201,37 @@ TEST(MarginProgram, ReportOfAPairingWithAPlantedNearCollision) {
             std::string::npos);
 }
 
+// One count serves both files, as in kavenor: the other file's records
+// beyond the current file's count are not read, so the near-collision of
+// its fourth record is not there to see.
+TEST(MarginProgram, RecordsOfTheOtherFileBeyondTheCountAreNotRead) {
+  TempFolder folder;
+  const ProgramResult r = runPairing(folder, "1 10.5\n2 -3.25\n3 7\n",
+                                     "1 10.50000000005\n2 -3.25\n3 7\n4 10.5000000003\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("\nother.txt: 3 isomers\n"
+                       "  read as kavenor reads the other file: its first 3 of 4 records\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find(std::string(kPairingHeading) +
+                       "  one count for both files, as in kavenor: the 3 records of "
+                       "current.txt against the first 3 of other.txt\n"
+                       "  paired: 3, without partner: 0, partner claimed again: 0\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("isomer 1 -> 1, next 3\n"), std::string::npos) << r.out;
+}
+
 // Nothing pairs: the figures of the pairing are none and the verdict says
 // why the pairing is not safe.
 TEST(MarginProgram, ReportOfAPairingWithoutPairs) {
   TempFolder folder;
-  folder.write("current.txt", "1 NaN\n2 5\n");
-  folder.write("other.txt", "1 NaN\n2 5.000000001\n");
-  const ProgramResult r = runMargin(folder, {"current.txt", "other.txt"});
-  EXPECT_EQ(r.status, 0);
+  const ProgramResult r = runPairing(folder, "1 NaN\n2 5\n", "1 NaN\n2 5.000000001\n");
+  EXPECT_EQ(r.status, 1);
   const std::string pairing =
-      "\npairing current.txt -> other.txt (each isomer to the first agreeing one, as kavenor "
-      "pairs):\n"
+      std::string(kPairingHeading) +
+      "  one count for both files, as in kavenor: the 2 records of current.txt against the "
+      "first 2 of other.txt\n"
       "  paired: 0, without partner: 2, partner claimed again: 0\n"
       "  largest difference between paired Fingerprints: none\n"
       "  smallest gap to the second-nearest of the other list: none\n"
@@ -239,17 +288,78 @@ TEST(MarginProgram, DrawsAnSvgByTheEnding) {
   EXPECT_NE(svg.find("</svg>"), std::string::npos);
 }
 
-TEST(MarginProgram, PictureThatCannotBeWrittenIsStatusOneAfterTheReport) {
+TEST(MarginProgram, PictureThatCannotBeWrittenIsStatusTwoAfterTheReport) {
   TempFolder folder;
   folder.write("a.txt", kTwins);
   const ProgramResult r = runMargin(folder, {"--plot", "no/such/folder.png", "a.txt"});
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out.rfind(kHeading, 0), 0u);
   EXPECT_EQ(r.out.find("picture:"), std::string::npos);
-  EXPECT_NE(r.err.find("kavenor-margin: no picture: the plot script failed with exit status 1\n"),
-            std::string::npos)
-      << r.err;
+  EXPECT_EQ(r.err, "kavenor-margin: no picture: cannot create a picture beside "
+                   "'no/such/folder.png': No such file or directory\n");
 }
+
+// The script fails (a matplotlib that cannot be imported, put first on the
+// script's module path): its own complaint comes first, under the
+// command's tag like every line, then the command's; status 2, and neither
+// the picture nor its partly drawn temporary file is left.
+TEST(MarginProgram, ScriptThatFailsLeavesNoPictureAndItsLinesCarryTheTag) {
+  TempFolder folder;
+  folder.write("a.txt", kTwins);
+  std::filesystem::create_directories(folder / "modules" / "matplotlib");
+  folder.write("modules/matplotlib/__init__.py", "raise ImportError('not here')\n");
+  std::filesystem::create_directory(folder / "out");
+  const std::string modules = (folder / "modules").string();
+  ProgramOptions options;
+  options.binary = KAVENOR_MARGIN_BINARY;
+  options.arguments = {"--plot", "out/gaps.png", "a.txt"};
+  options.in_child = [&modules] { ::setenv("PYTHONPATH", modules.c_str(), 1); };
+  const ProgramResult r = runProgram(folder.path(), "", options);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out.rfind(kHeading, 0), 0u);
+  EXPECT_EQ(r.err,
+            "kavenor-margin: margin_plot.py: the picture needs matplotlib (Debian package "
+            "python3-matplotlib)\n"
+            "kavenor-margin: no picture: the plot script failed with exit status 3\n");
+  EXPECT_TRUE(std::filesystem::is_empty(folder / "out"));
+}
+
+// A million Fingerprints fit in 64 MB of address space, their analysis does
+// not: the command ends with the memory stop's report and status 2, as when the
+// reading runs out, not with an uncaught exception. (The names end in
+// with_little_memory, which the sanitizer preset leaves out.)
+class MarginMemoryTest : public ::testing::TestWithParam<rlim_t> {};
+
+TEST_P(MarginMemoryTest, AnalysisBeyondTheAddressSpaceIsTheMemoryStop) {
+  TempFolder folder;
+  std::string text;
+  char record[64];
+  for (int i = 1; i <= 1'000'000; ++i) {
+    std::snprintf(record, sizeof record, "%12d %24.16E\n", i, 1.0 + i * 1.0e-6);
+    text += record;
+  }
+  folder.write("large.txt", text);
+  ProgramOptions options;
+  options.binary = KAVENOR_MARGIN_BINARY;
+  options.arguments = {"large.txt"};
+  const rlim_t bytes = GetParam();
+  options.in_child = [bytes] {
+    rlimit limit{bytes, bytes};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(125);
+  };
+  const ProgramResult r = runProgram(folder.path(), "", options);
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(reportLines(r.err), "kavenor-margin: severe (41): insufficient virtual memory\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, MarginMemoryTest,
+                         ::testing::Values(rlim_t{48} << 20, rlim_t{64} << 20),
+                         [](const ::testing::TestParamInfo<rlim_t>& info) {
+                           return "address_space_of_" + std::to_string(info.param >> 20) +
+                                  "_MiB_with_little_memory";
+                         });
 
 }  // namespace
 }  // namespace kavenor::testing

@@ -7,6 +7,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "match/fingerprint_margins.h"
@@ -130,6 +131,13 @@ TEST(PairingMargins, LargestPairedDifference) {
   EXPECT_EQ(m.largest_difference->second, 2);
   EXPECT_EQ(m.largest_difference->gap, std::fabs(2.0 - (2.0 + 6e-11)));
   EXPECT_EQ(m.runner_up_gaps.size(), 3u);
+  ASSERT_EQ(m.partner_differences.size(), 3u);
+  const std::vector<std::pair<std::int32_t, double>> expected = {
+      {1, std::fabs(1.0 - (1.0 + 1e-12))}, {2, std::fabs(2.0 - (2.0 + 6e-11))}, {3, 0.0}};
+  for (std::size_t k = 0; k < expected.size(); ++k) {
+    EXPECT_EQ(m.partner_differences[k].isomer, expected[k].first);
+    EXPECT_EQ(m.partner_differences[k].gap, expected[k].second);
+  }
 }
 
 // Random tables with clusters of values about a tolerance apart, and

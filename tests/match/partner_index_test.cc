@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "match/partner_index.h"
-#include "match/partner_scan.h"
 #include "match/tolerance.h"
+#include "support/partner_scan.h"
 
 namespace kavenor {
 namespace {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "records/record_sink.h"
+#include "records/string_sink.h"
 
 namespace kavenor {
 namespace {

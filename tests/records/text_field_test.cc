@@ -7,6 +7,7 @@
 #include <string>
 
 #include "records/run_stop.h"
+#include "records/string_source.h"
 
 namespace kavenor {
 namespace {

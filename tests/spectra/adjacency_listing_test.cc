@@ -6,6 +6,7 @@
 #include <string>
 
 #include "graph_fixtures.h"
+#include "records/string_sink.h"
 
 namespace kavenor::testing {
 namespace {

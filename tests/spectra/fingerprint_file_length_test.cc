@@ -7,9 +7,10 @@
 #include <string>
 
 #include "spectra/fingerprint_file.h"
-#include "spectra/fingerprint_file_length.h"
+#include "spectra/fingerprint_file.h"
 #include "records/record_source.h"
 #include "records/run_stop.h"
+#include "records/string_source.h"
 
 namespace kavenor {
 namespace {

@@ -12,6 +12,8 @@
 
 #include "records/run_stop.h"
 #include "runtime/file_slots.h"
+#include "records/string_sink.h"
+#include "records/string_source.h"
 
 namespace kavenor {
 namespace {

@@ -11,7 +11,12 @@
 
 #include "fuzz/graph_block_ones_check.h"
 #include "graph_fixtures.h"
+#include "records/descriptor_source.h"
 #include "runtime/file_slots.h"
+#include "spectra/graph_reader.h"
+#include "support/matrix_graph_reader.h"
+#include "support/matrix_ones.h"
+#include "records/string_source.h"
 
 namespace kavenor::testing {
 namespace {
@@ -85,7 +90,7 @@ TEST(ReadGraphBlockOnes, GivesTheGeneralReadersOnesForEveryIsomerOfC60) {
   fuzz::MemoryFile file(text);
   ASSERT_GE(file.fd(), 0);
   DescriptorSource fast_source(file.fd(), unitOf(Slot::kInput), "C60.w0d");
-  GraphReader general;
+  MatrixGraphReader general;
   GraphReader fast;
   AdjacencyMatrix matrix(60);
   std::vector<std::uint32_t> ones;

@@ -1,5 +1,5 @@
 // Reading graph blocks into adjacency matrices, record by record.
-#include "spectra/graph_block.h"
+#include "support/matrix_graph_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "graph_fixtures.h"
 #include "records/run_stop.h"
 #include "runtime/file_slots.h"
+#include "records/string_source.h"
 
 namespace kavenor::testing {
 namespace {
@@ -67,7 +68,7 @@ TEST(ReadGraphBlock, ClearsTheMatrixAndKeepsTheBufferFromBlockToBlock) {
   StringSource graph(
       "first\n1 2 3 4\n2 1 3 4\n3 1 2 4\n4 1 2 3\n"
       "second\n1 2,,,\n2 1 1 1\n3 4 4 4\n4 3 3 3\n");
-  GraphReader reader;
+  MatrixGraphReader reader;
   AdjacencyMatrix matrix(4);
   reader.readGraphBlock(graph, 4, 1, matrix);
   ASSERT_EQ(digitRows(matrix), kTetrahedron);
@@ -92,7 +93,7 @@ TEST(ReadGraphBlock, StopsOnANeighbourOutsideTheAtoms) {
     StringSource graph(std::string("x\n") + c.record +
                            "\n2 1 3 4\n3 1 2 4\n4 1 2 3\n",
                        unitOf(Slot::kInput), "cages/C4.w0d");
-    GraphReader reader;
+    MatrixGraphReader reader;
     AdjacencyMatrix matrix(4);
     try {
       reader.readGraphBlock(graph, 4, 3, matrix);
@@ -118,7 +119,7 @@ TEST(ReadGraphBlock, EndOfInputInsideABlockIsTheEndOfFileStop) {
   };
   for (const char* text : texts) {
     StringSource graph(text, unitOf(Slot::kInput), "cages/C4.w0d");
-    GraphReader reader;
+    MatrixGraphReader reader;
     AdjacencyMatrix matrix(4);
     try {
       reader.readGraphBlock(graph, 4, 1, matrix);

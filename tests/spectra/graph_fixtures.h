@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "spectra/adjacency_matrix.h"
-#include "spectra/graph_block.h"
 #include "spectra/spectrum.h"
+#include "support/matrix_graph_reader.h"
+#include "records/string_source.h"
 #include "support/temp_folder.h"
 #include "records/record_source.h"
 #include "runtime/file_slots.h"
@@ -16,11 +17,11 @@
 namespace kavenor::testing {
 
 // The matrix of isomer `isomer` of the reference graph file `name`,
-// read block after block by one GraphReader as the program reads them.
+// read block after block by one reference reader as the program reads them.
 inline AdjacencyMatrix readIsomer(const std::string& name, std::int32_t atoms,
                                   std::int32_t isomer) {
   StringSource graph(dataText(name), unitOf(Slot::kInput), name);
-  GraphReader reader;
+  MatrixGraphReader reader;
   AdjacencyMatrix matrix(atoms);
   for (std::int32_t i = 1; i <= isomer; ++i) {
     reader.readGraphBlock(graph, atoms, i, matrix);
@@ -32,7 +33,7 @@ inline AdjacencyMatrix readIsomer(const std::string& name, std::int32_t atoms,
 inline AdjacencyMatrix readBlockText(const std::string& text,
                                      std::int32_t atoms) {
   StringSource graph(text);
-  GraphReader reader;
+  MatrixGraphReader reader;
   AdjacencyMatrix matrix(atoms);
   reader.readGraphBlock(graph, atoms, 1, matrix);
   return matrix;

@@ -48,11 +48,16 @@ struct Pipes {
   int in[2], out[2], err[2];
 };
 
-Pipes openPipes(bool error_on_terminal) {
+Pipes openPipes(bool output_on_terminal, bool error_on_terminal) {
   Pipes pipes;
   if (::pipe2(pipes.in, O_CLOEXEC) || ::pipe2(pipes.out, O_CLOEXEC) ||
       ::pipe2(pipes.err, O_CLOEXEC)) {
     throw std::runtime_error("pipe failed");
+  }
+  if (output_on_terminal) {
+    ::close(pipes.out[0]);
+    ::close(pipes.out[1]);
+    std::tie(pipes.out[0], pipes.out[1]) = openRawTerminal();
   }
   if (error_on_terminal) {
     ::close(pipes.err[0]);
@@ -191,7 +196,7 @@ class Exchange {
 
 ProgramResult runProgram(const std::filesystem::path& folder, const std::string& input,
                          const ProgramOptions& options) {
-  Pipes pipes = openPipes(options.error_on_terminal);
+  Pipes pipes = openPipes(options.output_on_terminal, options.error_on_terminal);
   ::signal(SIGPIPE, SIG_IGN);
   pid_t child = startProgram(folder, options, pipes);
   ProgramResult result;
@@ -201,12 +206,6 @@ ProgramResult runProgram(const std::filesystem::path& folder, const std::string&
   if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   return result;
-}
-
-std::string answers(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  return text;
 }
 
 std::string crlf(const std::string& text) {

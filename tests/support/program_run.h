@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "support/text_lines.h"
+
 namespace kavenor::testing {
 
 struct ProgramResult {
@@ -31,6 +33,8 @@ struct ProgramOptions {
   // Standard error is a terminal (a pseudo-terminal in raw mode, so the
   // bytes arrive as written) instead of a pipe.
   bool error_on_terminal = false;
+  // Standard output likewise.
+  bool output_on_terminal = false;
   // When set: once standard output contains `signal_after_output`, send
   // `signal_to_send` to the program (standard input is kept open until then).
   std::string signal_after_output;
@@ -52,9 +56,6 @@ struct ProgramOptions {
 // Runs the program in `folder` with `input` on standard input.
 ProgramResult runProgram(const std::filesystem::path& folder, const std::string& input,
                          const ProgramOptions& options = {});
-
-// The answers of a dialogue, one line each (LF after every line).
-std::string answers(const std::vector<std::string>& lines);
 
 // Text with every LF replaced by CR LF, for writing expected console output.
 std::string crlf(const std::string& text);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <regex>
 
 #include "support/temp_folder.h"
 
@@ -56,6 +57,14 @@ std::string inFolder(std::string text, const TempFolder& folder) {
     text.replace(at, placeholder.size(), where);
   }
   return text;
+}
+
+std::string comparableReport(std::string err, const std::string& folder) {
+  for (std::size_t at; (at = err.find(folder)) != std::string::npos;) {
+    err.replace(at, folder.size(), "FOLDER");
+  }
+  static const std::regex address("0x[0-9a-f]+");
+  return std::regex_replace(err, address, "ADDRESS");
 }
 
 ::testing::AssertionResult sameBytes(const std::string& what, const std::string& expected,

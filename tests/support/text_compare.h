@@ -17,6 +17,11 @@ bool startsWith(const std::string& text, const std::string& head);
 // program names it (symbolic links resolved), for expected report lines.
 std::string inFolder(std::string text, const TempFolder& folder);
 
+// Standard error with what differs between any two runs put to fixed words:
+// every `folder` (the run's own folder) to FOLDER, every code address of the
+// routine listing to ADDRESS.
+std::string comparableReport(std::string err, const std::string& folder);
+
 // Holds when `actual` has the same bytes as `expected`; otherwise says
 // `what` differs, in which line, and shows that line of both, with line
 // ends and control bytes written visibly (\r, \n, \xNN).

@@ -1,23 +1,24 @@
-// GraphReader::readGraphBlockOnes: records of the plain form straight from
-// the graph file's buffer, every other record through the general
-// free-form read, so that the values, records taken and stops are those of
-// readGraphBlock.
+// A cursor over the buffer of a record source that takes records of the
+// plain forms by a scan and leaves every other record to the general
+// free-form read. Defined here, inline, for the graph reader's inner loop.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
-#include "spectra/graph_block.h"
 #include "records/free_form_read.h"
 #include "records/plain_records.h"
-#include "runtime/routine_stack.h"
+#include "records/record_source.h"
 
 namespace kavenor {
-namespace {
 
 // Takes the records of one source: those that a scan of plain_records.h
 // accepts from the source's buffer, the others by the general read. The
 // source learns which bytes were taken before any general read and when
 // the cursor ends (a stop included), so it always stands where the general
-// reader alone would have left it.
+// reader alone would have left it. The source must outlive the cursor.
 class RecordCursor {
  public:
   explicit RecordCursor(RecordSource& source)
@@ -83,46 +84,5 @@ class RecordCursor {
   std::string_view view_;
   std::size_t taken_ = 0;
 };
-
-}  // namespace
-
-void GraphReader::readGraphBlockOnes(RecordSource& graph, std::int32_t atoms,
-                                     std::int32_t isomer,
-                                     std::vector<std::uint32_t>& ones) {
-  ActiveRoutine active("spectra");
-  const std::uint32_t order = atoms < 1 ? 0 : static_cast<std::uint32_t>(atoms);
-  entries_.resize(3 * static_cast<std::size_t>(order));
-  Entry* next = entries_.data();
-  {
-    RecordCursor cursor(graph);
-    cursor.skipRecord();
-    for (std::uint32_t row = 0; row < order; ++row) {
-      cursor.readFour(buffer_);
-      std::uint32_t a = static_cast<std::uint32_t>(buffer_[1]) - 1;
-      std::uint32_t b = static_cast<std::uint32_t>(buffer_[2]) - 1;
-      std::uint32_t c = static_cast<std::uint32_t>(buffer_[3]) - 1;
-      // A stop here settles the cursor on its way out.
-      if (a >= order || b >= order || c >= order) {
-        requireNeighboursInRange(atoms, isomer, graph);
-      }
-      *next++ = {a, a * order + row};
-      if (b != a) *next++ = {b, b * order + row};
-      if (c != a && c != b) *next++ = {c, c * order + row};
-    }
-  }
-  entries_.resize(static_cast<std::size_t>(next - entries_.data()));
-  onesInStorageOrder(order, ones);
-}
-
-void GraphReader::onesInStorageOrder(std::uint32_t order,
-                                     std::vector<std::uint32_t>& ones) {
-  // Rows were met in order, so placing each row's entries by column keeps
-  // every column's rows ascending: the storage order.
-  column_starts_.assign(order + 1, 0);
-  for (const Entry& e : entries_) ++column_starts_[e.column + 1];
-  for (std::uint32_t m = 0; m < order; ++m) column_starts_[m + 1] += column_starts_[m];
-  ones.resize(entries_.size());
-  for (const Entry& e : entries_) ones[column_starts_[e.column]++] = e.index;
-}
 
 }  // namespace kavenor

@@ -1,4 +1,4 @@
-#include "match/partner_scan.h"
+#include "support/partner_scan.h"
 
 #include "match/tolerance.h"
 

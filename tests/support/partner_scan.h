@@ -1,5 +1,5 @@
 // The plain first-match scan over the other file's Fingerprints: the rule
-// itself, kept as the reference for the indexed search.
+// itself, the reference for the indexed search in tests and benchmarks.
 #pragma once
 
 #include <cstdint>
