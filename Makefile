@@ -1,10 +1,14 @@
 # Thin wrapper over the CMake presets in CMakePresets.json. Each target
 # installs the Debian packages it needs, and only those (as root; otherwise
 # tools/install-deps.sh prints the one apt-get line to run as root).
-# The demo: the compiler, CMake and LAPACK.
-DEMO_PACKAGES := g++ cmake make liblapack-dev libblas-dev
-# The test suite adds GoogleTest and matplotlib (kavenor-margin's pictures).
-TEST_PACKAGES := $(DEMO_PACKAGES) libgtest-dev googletest python3 python3-matplotlib
+# The demo: the compiler, CMake, LAPACK and Boost.Graph (kavenor-exact's
+# plane embeddings).
+DEMO_PACKAGES := g++ cmake make liblapack-dev libblas-dev libboost-graph-dev
+# The test suite adds GoogleTest, matplotlib (kavenor-margin's pictures),
+# nauty (the canonical labelling the exact pairing's tests compare with) and
+# xz-utils (the packed isomer sets of those tests).
+TEST_PACKAGES := $(DEMO_PACKAGES) libgtest-dev googletest python3 python3-matplotlib nauty \
+                 xz-utils
 # The Debian package and its check.
 PACKAGE_PACKAGES := $(TEST_PACKAGES) dpkg-dev file man-db lintian
 MPI_PACKAGES := $(TEST_PACKAGES) libopenmpi-dev openmpi-bin

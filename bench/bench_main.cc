@@ -3,8 +3,9 @@
 // The benchmarks of the compute branch, its records, the matching phase
 // and a real run, each printing ratios measured in the same run, then a
 // summary with PASS or FAIL for each target. PART is any of memory,
-// compute, records, matching, margin, conversion, reading, scaling (all of them by
-// default). The
+// compute, records, matching, margin, conversion, reading, scaling, exact (all
+// of them by default). The exact benchmark pairs copies of the reading
+// benchmark's file. The
 // reading benchmark reads the graph file that the environment variable
 // KAVENOR_READING_DATA names, else GRAPH_FILE. Exit status 0 when every
 // target passed, 1 when one failed, 2 on a usage or setup error.
@@ -17,6 +18,7 @@
 
 #include "compute_bench.h"
 #include "conversion_bench.h"
+#include "exact_bench.h"
 #include "graph_set.h"
 #include "margin_bench.h"
 #include "matching_bench.h"
@@ -64,6 +66,10 @@ int run(const std::string& graph, const std::string& reading_graph, const std::s
   if (wanted("matching")) runMatchingBench(kLargestIsomerSet, work, summary);
   if (wanted("margin")) runMarginBench(kLargestIsomerSet, work, summary);
   if (wanted("conversion")) runConversionBench(KAVENOR_PLANAR_DATA, work, summary);
+  if (wanted("exact")) {
+    runExactRatioBench(graph, shape, work, summary);
+    runExactLargeBench(reading_graph, work, summary);
+  }
   if (wanted("reading") || wanted("scaling")) {
     const double rate = runReadRateBench(reading_graph, shapeOfGraphFile(reading_graph), summary);
     if (wanted("scaling")) runSolverScalingBench(loadGraphSet(reading_graph), rate, summary);
@@ -80,7 +86,7 @@ int main(int argc, char** argv) {
   if (argc < 3) {
     kavenor::reportLine(std::string("usage: ") + argv[0] +
                         " GRAPH_FILE WORK_FOLDER"
-                        " [memory|compute|records|matching|margin|conversion|reading|scaling ...]");
+                        " [memory|compute|records|matching|margin|conversion|reading|scaling|exact ...]");
     return 2;
   }
   std::set<std::string> parts(argv + 3, argv + argc);

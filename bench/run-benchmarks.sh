@@ -13,7 +13,7 @@
 # file of the fullerene data set, kept in bench/data:
 #   KAVENOR_BENCH_DATA=bench/data/C80.w0d.xz make bench
 # PART limits the run to some of: memory compute records matching margin
-# conversion reading scaling.
+# conversion reading scaling exact.
 #
 # The reading benchmark (the main flow's rate of reading graph blocks, listing
 # off) always works on the C80 file of bench/data, unpacked into
@@ -21,13 +21,17 @@
 #
 # The matching and margin benchmarks make their own random tables of
 # 285,914 Fingerprints. The conversion benchmark (kavenor-w0d's rate)
-# repeats the C60 planar code of tests/data/planar 300 times.
+# repeats the C60 planar code of tests/data/planar 300 times. The exact
+# benchmark compares kavenor-exact with the
+# compute branch on GRAPH_FILE, then pairs two graph files of 53 renumbered
+# copies of the C80 file (1,691,972 isomers each, about 2.2 GB each, written
+# into BUILD_FOLDER/bench-work and removed after).
 # Everything the benchmarks write goes to BUILD_FOLDER/bench-work and is
 # removed again, except the unpacked or generated graph file.
 set -eu
 
 usage() {
-  sed -n '2,27s/^# \{0,1\}//p' "$0" >&2
+  sed -n '2,30s/^# \{0,1\}//p' "$0" >&2
   exit 2
 }
 
@@ -38,7 +42,7 @@ shift
 graph=${KAVENOR_BENCH_DATA:-}
 if [ $# -ge 1 ]; then
   case "$1" in
-    memory|compute|records|matching|margin|conversion|reading|scaling) ;;
+    memory|compute|records|matching|margin|conversion|reading|scaling|exact) ;;
     *) graph=$1; shift ;;
   esac
 fi

@@ -256,19 +256,29 @@ void IsomerLoop::run(unsigned workers) {
     runInOneFlow();
     return;
   }
-  runPipeline(*pipeline, *stages, outside > 0);
+  if (outside == 0) {
+    pipeline->run();
+    return;
+  }
+  PipelineFeed feed(*pipeline, *stages);
+  if (outside_->start(feed, atoms_)) {
+    runWithOutside(*pipeline);
+    return;
+  }
+  // Outside flows that cannot start leave this process to compute alone.
+  outside_->close();
+  if (pipeline->workers() > 0) {
+    pipeline->run();
+    return;
+  }
+  pipeline.reset();
+  stages.reset();
+  runInOneFlow();
 }
 
 // The outside flows take isomers while the pipeline runs and are closed
 // before it goes, also at a stop.
-void IsomerLoop::runPipeline(OrderedPipeline& pipeline, IsomerStages& stages,
-                             bool with_outside) {
-  if (!with_outside) {
-    pipeline.run();
-    return;
-  }
-  PipelineFeed feed(pipeline, stages);
-  outside_->start(feed, atoms_);
+void IsomerLoop::runWithOutside(OrderedPipeline& pipeline) {
   try {
     pipeline.run();
   } catch (...) {

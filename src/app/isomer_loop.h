@@ -60,7 +60,7 @@ class IsomerLoop {
  private:
   friend class IsomerStages;
   void runInOneFlow();
-  void runPipeline(OrderedPipeline& pipeline, IsomerStages& stages, bool with_outside);
+  void runWithOutside(OrderedPipeline& pipeline);
   // Computes the Fingerprint of the isomer whose matrix_ is filled.
   double computeInMatrix();
 

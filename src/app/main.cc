@@ -16,8 +16,11 @@
 #ifdef KAVENOR_MPI
 #include <mpi.h>
 
+#include <cstdio>
+
+#include "cluster/compute_rank.h"
+#include "cluster/dispatcher.h"
 #include "cluster/mpi_session.h"
-#include "cluster/remote_flows.h"
 #else
 #include "runtime/launcher_tasks.h"
 #endif
@@ -75,9 +78,16 @@ int main(int argc, char** argv) {
   }
   int status = 0;
   {
-    kavenor::RemoteFlows flows;
+    kavenor::Dispatcher flows;
     status = runPlain(resume, &flows);
-    if (!flows.close()) MPI_Abort(MPI_COMM_WORLD, status != 0 ? status : 1);
+    const bool ended = flows.close();
+    // Every file is closed and the status chosen: a rank that did not end,
+    // or one given up on (frozen: MPI_Finalize would wait for it), is ended
+    // with the whole job.
+    if (!ended || flows.ranksLeftBehind()) {
+      std::fflush(nullptr);
+      MPI_Abort(MPI_COMM_WORLD, !ended && status == 0 ? 1 : status);
+    }
   }
   return status;
 }

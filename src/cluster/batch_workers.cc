@@ -1,22 +1,36 @@
 #include "cluster/batch_workers.h"
 
-#include <stdexcept>
+#include <new>
 
+#include "records/run_stop.h"
 #include "runtime/keyboard_interrupts.h"
-#include "spectra/fingerprint_scratch.h"
 
 namespace kavenor {
 
 BatchWorkers::BatchWorkers(std::int32_t atoms, unsigned workers) : atoms_(atoms) {
-  // A worker whose thread cannot be had is left out; one must start.
-  for (unsigned w = 0; w < workers; ++w) {
-    threads_.emplace_back();
-    if (!threads_.back().start([this] { work(); })) {
-      threads_.pop_back();
-      break;
-    }
+  for (unsigned w = 0; w < workers && startWorker(); ++w) {
   }
-  if (threads_.empty()) throw std::runtime_error("no worker thread could be started");
+}
+
+// The buffers are had here, on the calling thread, so that no stop is
+// raised on a worker's.
+bool BatchWorkers::startWorker() {
+  try {
+    scratch_.emplace_back(atoms_);
+    threads_.emplace_back();
+  } catch (const RunStop& stop) {
+    if (stop.code() != StopCode::kOutOfMemory) throw;
+    if (scratch_.size() > threads_.size()) scratch_.pop_back();
+    return false;
+  } catch (const std::bad_alloc&) {
+    if (scratch_.size() > threads_.size()) scratch_.pop_back();
+    return false;
+  }
+  FingerprintScratch& scratch = scratch_.back();
+  if (threads_.back().start([this, &scratch] { work(scratch); })) return true;
+  threads_.pop_back();
+  scratch_.pop_back();
+  return false;
 }
 
 BatchWorkers::~BatchWorkers() {
@@ -70,9 +84,8 @@ void BatchWorkers::complete(ReceivedBatch* batch, std::size_t index, double fing
   computed_ready_.notify_one();
 }
 
-void BatchWorkers::work() {
+void BatchWorkers::work(FingerprintScratch& scratch) {
   blockKeyboardInterrupts();
-  FingerprintScratch scratch(atoms_);
   for (;;) {
     std::pair<ReceivedBatch*, std::size_t> task;
     {

@@ -7,12 +7,13 @@
 #include <cstdint>
 #include <list>
 #include <memory>
-#include <mutex>
 #include <deque>
+#include <mutex>
 #include <vector>
 
 #include "runtime/worker_thread.h"
 #include "cluster/wire.h"
+#include "spectra/fingerprint_scratch.h"
 
 namespace kavenor {
 
@@ -27,8 +28,16 @@ struct ReceivedBatch {
 
 // Threads that compute the isomers of the batches given to them, in order of
 // arrival, each thread with a matrix, Spectrum and workspace of its own.
+// A pool of its own beside the ordered pipeline's: a compute rank receives
+// whole batches and returns each whole as soon as its last isomer is done,
+// in any order, while the pipeline reads and writes single items in order
+// through one ring on its main flow, which a rank has no use for.
 class BatchWorkers {
  public:
+  // Starts up to `workers` threads through WorkerThread; a worker whose
+  // buffers (out of memory) or thread (a process or address-space limit)
+  // cannot be had is left out, with those after it. Raises nothing of that:
+  // count() tells how many started, possibly none.
   BatchWorkers(std::int32_t atoms, unsigned workers);
   // Abandons what is not computed yet and joins the threads once their
   // current isomer is done.
@@ -36,13 +45,18 @@ class BatchWorkers {
   BatchWorkers(const BatchWorkers&) = delete;
   BatchWorkers& operator=(const BatchWorkers&) = delete;
 
+  // The threads that started.
+  std::size_t count() const { return threads_.size(); }
+
+  // May raise std::bad_alloc (nothing added then).
   void add(std::unique_ptr<ReceivedBatch> batch);
   // The batches whose every isomer is computed, in order of completion;
   // waits at most `patience` when there is none yet.
   std::vector<std::unique_ptr<ReceivedBatch>> takeComputed(std::chrono::microseconds patience);
 
  private:
-  void work();
+  bool startWorker();
+  void work(FingerprintScratch& scratch);
   // Under the lock: the next isomer to compute, or {nullptr, 0}.
   std::pair<ReceivedBatch*, std::size_t> nextIsomer();
   void complete(ReceivedBatch* batch, std::size_t index, double fingerprint);
@@ -54,6 +68,7 @@ class BatchWorkers {
   std::list<std::unique_ptr<ReceivedBatch>> open_;  // in order of arrival
   std::vector<std::unique_ptr<ReceivedBatch>> computed_;
   bool closing_ = false;
+  std::deque<FingerprintScratch> scratch_;  // one per thread, made before it
   std::deque<WorkerThread> threads_;
 };
 

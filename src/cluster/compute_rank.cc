@@ -5,16 +5,18 @@
 #include <iterator>
 #include <list>
 #include <memory>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "cluster/batch_workers.h"
-#include "cluster/remote_flows.h"
+#include "cluster/compute_rank.h"
 #include "cluster/wire.h"
+#include "records/run_stop.h"
+#include "runtime/checked_array.h"
 #include "runtime/report.h"
 #include "spectra/fingerprint.h"
-#include "runtime/checked_array.h"
 #include "spectra/solver_concurrency.h"
 
 namespace kavenor {
@@ -80,7 +82,8 @@ class ResultSender {
   std::list<Pending> pending_;
 };
 
-// Receives the batch that `status` announces into the workers.
+// Receives the batch that `status` announces into the workers. May raise
+// std::bad_alloc.
 bool receiveBatch(const MPI_Status& status, std::int32_t atoms, BatchWorkers& workers) {
   int words = 0;
   MPI_Get_count(&status, MPI_UINT32_T, &words);
@@ -97,24 +100,95 @@ bool receiveBatch(const MPI_Status& status, std::int32_t atoms, BatchWorkers& wo
   return true;
 }
 
-// Computes batches until rank 0 sends kEnd; the exit status.
-int serveBatches(std::int32_t atoms, unsigned worker_count) {
-  BatchWorkers workers(atoms, worker_count);
-  ResultSender sender;
+// Drops the batch that `status` announces; without the memory for it, by
+// a receive into too small a buffer, which MPI completes with a truncation
+// error.
+bool dropBatch(const MPI_Status& status) {
+  int words = 0;
+  MPI_Get_count(&status, MPI_UINT32_T, &words);
+  try {
+    std::vector<std::uint32_t> dropped(static_cast<std::size_t>(words < 0 ? 0 : words));
+    return MPI_Recv(dropped.data(), words, MPI_UINT32_T, kRoot, wire::kBatch, MPI_COMM_WORLD,
+                    MPI_STATUS_IGNORE) == MPI_SUCCESS;
+  } catch (const std::bad_alloc&) {
+    std::uint32_t word = 0;
+    MPI_Recv(&word, 1, MPI_UINT32_T, kRoot, wire::kBatch, MPI_COMM_WORLD, MPI_STATUS_IGNORE);
+    return true;
+  }
+}
+
+// What ends a rank's serving: kEnd from rank 0, or a withdrawal.
+enum class Served { kEnd, kWithdraw, kBroken };
+
+Served broken(const char* what) {
+  brokenMessage(what);
+  return Served::kBroken;
+}
+
+// Computes batches until rank 0 sends kEnd, or until a batch cannot be
+// had in memory.
+Served computeBatches(std::int32_t atoms, BatchWorkers& workers, ResultSender& sender) {
   for (;;) {
     int flag = 0;
     MPI_Status status;
     if (MPI_Iprobe(kRoot, MPI_ANY_TAG, MPI_COMM_WORLD, &flag, &status) != MPI_SUCCESS) {
-      return brokenMessage("MPI failed while waiting for work");
+      return broken("MPI failed while waiting for work");
     }
-    if (flag && status.MPI_TAG == wire::kEnd) break;
-    if (flag && status.MPI_TAG != wire::kBatch) return brokenMessage("unexpected message");
-    if (flag && !receiveBatch(status, atoms, workers)) return brokenMessage("broken batch");
+    if (flag && status.MPI_TAG == wire::kEnd) return Served::kEnd;
+    if (flag && status.MPI_TAG != wire::kBatch) return broken("unexpected message");
+    try {
+      if (flag && !receiveBatch(status, atoms, workers)) {
+        return broken("broken batch");
+      }
+    } catch (const std::bad_alloc&) {
+      return Served::kWithdraw;
+    }
     for (auto& batch : workers.takeComputed(flag ? std::chrono::microseconds(0) : kIdleWait)) {
-      if (!sender.send(std::move(batch))) return brokenMessage("MPI failed to send results");
+      if (!sender.send(std::move(batch))) {
+        return broken("MPI failed to send results");
+      }
     }
-    if (!sender.reap(false)) return brokenMessage("MPI failed to send results");
+    if (!sender.reap(false)) return broken("MPI failed to send results");
   }
+}
+
+// Tells rank 0 that this rank computes nothing more, and drops what still
+// comes until kEnd.
+bool withdraw() {
+  if (MPI_Send(nullptr, 0, MPI_BYTE, kRoot, wire::kWithdraw, MPI_COMM_WORLD) != MPI_SUCCESS) {
+    return false;
+  }
+  for (;;) {
+    MPI_Status status;
+    const int tag = awaitMessage(kIdleWait, status);
+    if (tag == wire::kEnd) return true;
+    if (tag != wire::kBatch || !dropBatch(status)) return false;
+  }
+}
+
+bool sayWorkers(std::size_t count) {
+  const auto workers = static_cast<std::int32_t>(count);
+  return MPI_Send(&workers, 1, MPI_INT32_T, kRoot, wire::kWorkers, MPI_COMM_WORLD) == MPI_SUCCESS;
+}
+
+// Serves batches until rank 0 sends kEnd (which is left to receive); the
+// exit status.
+int serveBatches(std::int32_t atoms, unsigned worker_count) {
+  ResultSender sender;
+  Served served = Served::kWithdraw;
+  try {
+    BatchWorkers workers(atoms, worker_count);
+    if (workers.count() > 0 && workers.count() < worker_count && !sayWorkers(workers.count())) {
+      return brokenMessage("MPI failed to tell its workers");
+    }
+    if (workers.count() > 0) served = computeBatches(atoms, workers, sender);
+  } catch (const std::bad_alloc&) {
+    served = Served::kWithdraw;
+  } catch (const RunStop&) {
+    served = Served::kWithdraw;  // as without memory: rank 0 computes the share
+  }
+  if (served == Served::kBroken) return 1;
+  if (served == Served::kWithdraw && !withdraw()) return brokenMessage("MPI failed to withdraw");
   // What was sent reaches rank 0 before the goodbye, which it drains.
   if (!receiveEmpty(wire::kEnd) || !sender.reap(true)) return brokenMessage("MPI failed at the end");
   return 0;

@@ -13,15 +13,25 @@ constexpr double kBatchSeconds = 10e-3;
 constexpr std::size_t kFewestPerWorker = 2;
 constexpr std::size_t kMostPerWorker = 256;
 
+double isomerSeconds(std::int32_t atoms) {
+  const double scale = std::max<double>(atoms, 1) / 80.0;
+  return kSecondsAt80 * scale * scale * scale;
+}
+
+std::size_t perWorker(std::int32_t atoms) {
+  return static_cast<std::size_t>(std::lround(
+      std::clamp(kBatchSeconds / isomerSeconds(atoms), static_cast<double>(kFewestPerWorker),
+                 static_cast<double>(kMostPerWorker))));
+}
+
 }  // namespace
 
 std::size_t batchIsomers(int workers, std::int32_t atoms) {
-  const double scale = std::max<double>(atoms, 1) / 80.0;
-  const double per_worker = kBatchSeconds / (kSecondsAt80 * scale * scale * scale);
-  const std::size_t rounded = static_cast<std::size_t>(std::lround(
-      std::clamp(per_worker, static_cast<double>(kFewestPerWorker),
-                 static_cast<double>(kMostPerWorker))));
-  return rounded * static_cast<std::size_t>(std::max(workers, 1));
+  return perWorker(atoms) * static_cast<std::size_t>(std::max(workers, 1));
+}
+
+double modelledBatchSeconds(std::int32_t atoms) {
+  return static_cast<double>(perWorker(atoms)) * isomerSeconds(atoms);
 }
 
 void encodeBatch(std::span<const ClaimedIsomer> isomers, std::vector<std::uint32_t>& words) {

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "cluster/remote_flows.h"
+#include "pipeline/isomer_feed.h"
 
 namespace kavenor::wire {
 
@@ -15,8 +15,22 @@ namespace kavenor::wire {
 // when a compute branch begins, then kBatch messages; the rank returns each
 // batch as one kResults message, which is also its request for the next;
 // kEnd (empty) ends the rank, which answers kBye (empty) and sends nothing
-// more.
-enum Tag : int { kHello = 1, kStart = 2, kBatch = 3, kResults = 4, kEnd = 5, kBye = 6 };
+// more. A rank that starts fewer workers than it greeted with sends
+// kWorkers (the count started, one int32) before any results, and rank 0
+// sizes its later batches for them. A rank that can compute nothing after the start (no worker thread or
+// no memory to be had) sends kWithdraw (empty) instead of any further
+// results: rank 0 gives its batches to others and sends it nothing but kEnd;
+// batches already on their way are dropped by the rank.
+enum Tag : int {
+  kHello = 1,
+  kStart = 2,
+  kBatch = 3,
+  kResults = 4,
+  kEnd = 5,
+  kBye = 6,
+  kWithdraw = 7,
+  kWorkers = 8
+};
 
 // Batches a compute rank may hold at once (given, computing, or computed
 // and not yet sent back).
@@ -26,6 +40,10 @@ inline constexpr int kBatchesInFlight = 3;
 // `atoms` atoms: about ten milliseconds of that rank's time, so that the
 // cost of a message is small beside it, and at least two per worker.
 std::size_t batchIsomers(int workers, std::int32_t atoms);
+
+// Seconds that one batch of batchIsomers() takes a rank by the cost model
+// (the measured time takes over once batches come back).
+double modelledBatchSeconds(std::int32_t atoms);
 
 // A batch as 32-bit words: the isomer count, then per isomer the low and
 // high halves of its number, the count of its ones, and its ones.

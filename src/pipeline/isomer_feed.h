@@ -42,8 +42,9 @@ class IsomerFeed {
   // compute rank computed it.
   virtual void finish(std::int64_t number, double fingerprint) = 0;
   // The remote flows cannot deliver the isomers they still hold (a compute
-  // rank was lost and MPI reported it); `reason` is one line of text. No
-  // finish() follows. The run must end with a stop.
+  // rank was lost and MPI reported it, or no one is left to compute them);
+  // `reason` is one line of text. No finish() follows. The run must end with
+  // a stop.
   virtual void fail(std::string_view reason) = 0;
 };
 
@@ -56,8 +57,10 @@ class OutsideFlows {
   // flows.
   virtual std::int64_t capacity(std::int32_t atoms) const = 0;
   // Starts taking isomers of `feed` (matrices of `atoms` atoms, 7 or more);
-  // at most once.
-  virtual void start(IsomerFeed& feed, std::int32_t atoms) = 0;
+  // at most once. False when they cannot start (no thread to be had, or no
+  // such flows): nothing is ever claimed, and the caller computes every
+  // isomer itself.
+  virtual bool start(IsomerFeed& feed, std::int32_t atoms) = 0;
   // Stops taking and delivering at once (what is still out is abandoned)
   // and ends the outside flows for good; true when they all ended.
   // Idempotent.

@@ -40,14 +40,16 @@ struct LoopOutput {
   std::vector<double> table;
 };
 
-LoopOutput runLoop(const std::string& graph_text, std::int32_t isomers, unsigned workers) {
+LoopOutput runLoop(const std::string& graph_text, std::int32_t isomers, unsigned workers,
+                   OutsideFlows* outside = nullptr) {
   StringSource graph(graph_text);
   StringSink console, results, listing;
   AdjacencyMatrix matrix(kAtoms);
   std::vector<double> spectrum(kAtoms);
   LoopOutput output;
   output.table.assign(static_cast<std::size_t>(isomers), 0.0);
-  IsomerLoop loop(graph, &listing, console, results, kAtoms, matrix, spectrum, output.table);
+  IsomerLoop loop(graph, &listing, console, results, kAtoms, matrix, spectrum, output.table,
+                  outside);
   loop.run(workers);
   output.console = console.text();
   output.results = results.text();
@@ -71,6 +73,41 @@ TEST(IsomerLoop, WorkersWriteWhatOneFlowWritesForEveryFileSize) {
         ASSERT_EQ(one.results.size(), static_cast<std::size_t>(isomers) * 38);
       }
     }
+  }
+}
+
+// Outside flows that would take isomers but cannot start (their thread
+// refused).
+class UnstartableFlows : public OutsideFlows {
+ public:
+  std::int64_t capacity(std::int32_t) const override { return 24; }
+  bool start(IsomerFeed&, std::int32_t) override {
+    ++starts;
+    return false;
+  }
+  bool close() override {
+    closed = true;
+    return true;
+  }
+  int starts = 0;
+  bool closed = false;
+};
+
+// With no worker (0) the loop must not wait for flows that never started.
+TEST(IsomerLoop, OutsideFlowsThatCannotStartLeaveTheLoopToComputeAlone) {
+  constexpr std::int32_t kIsomers = 9;
+  const std::string graph = randomGraphFile(kIsomers, 5);
+  LoopOutput one = runLoop(graph, kIsomers, 1);
+  for (unsigned workers : {0u, 1u, 3u}) {
+    SCOPED_TRACE("workers " + std::to_string(workers));
+    UnstartableFlows outside;
+    LoopOutput alone = runLoop(graph, kIsomers, workers, &outside);
+    EXPECT_EQ(outside.starts, 1);
+    EXPECT_TRUE(outside.closed);
+    EXPECT_EQ(alone.console, one.console);
+    EXPECT_EQ(alone.results, one.results);
+    EXPECT_EQ(alone.listing, one.listing);
+    EXPECT_EQ(alone.table, one.table);
   }
 }
 

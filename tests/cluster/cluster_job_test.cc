@@ -8,11 +8,11 @@
 #include <signal.h>
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "cluster/job_run.h"
 #include "support/program_run.h"
 #include "support/temp_folder.h"
 #include "support/text_compare.h"
@@ -20,54 +20,16 @@
 namespace kavenor::testing {
 namespace {
 
-constexpr int kAtoms = 60;
-constexpr int kIsomers = 1812;
+constexpr int kAtoms = kC60Atoms;
+constexpr int kIsomers = kC60IsomerCount;
 constexpr int kBlockLines = kAtoms + 1;
 
-// mpirun with three ranks over the transport `btl` alone. Open MPI refuses
-// to start as root (as CI runs) unless allowed in its environment.
-std::vector<std::string> launcher(const std::string& btl) {
-  ::setenv("OMPI_ALLOW_RUN_AS_ROOT", "1", 1);
-  ::setenv("OMPI_ALLOW_RUN_AS_ROOT_CONFIRM", "1", 1);
-  return {KAVENOR_MPIEXEC, "-q", "-n", "3", "--oversubscribe", "--mca", "btl", btl};
-}
-
-// What a run leaves for a user to see; standard error with the run's folder
-// and the routine listing's code addresses put to fixed words.
-struct Seen {
-  int status = -1;
-  bool timed_out = false;
-  std::string out, err, result, listing, relation;
-};
-
-// Runs `command` (a launcher and what it starts) instead of kavenor itself;
-// an empty command leaves kavenor.
-void launchWith(ProgramOptions& options, const std::vector<std::string>& command) {
-  if (command.empty()) return;
-  options.binary = command.front();
-  options.arguments.assign(command.begin() + 1, command.end());
-}
-
+// The C60 run with the listing, in one process on one core when `command`
+// is empty.
 Seen runKavenor(const std::string& graph, const std::vector<std::string>& command) {
-  TempFolder folder;
-  folder.write("graph.w0d", graph);
   ProgramOptions options;
   options.one_core = command.empty();
-  launchWith(options, command);
-  options.timeout_signal = SIGTERM;
-  ProgramResult run = runProgram(
-      folder.path(),
-      answers({"graph.w0d", std::to_string(kAtoms), std::to_string(kIsomers), "1",
-               "result.txt", ""}),
-      options);
-  Seen seen{run.status, run.timed_out, run.out, run.err, "", "", ""};
-  seen.err = comparableReport(seen.err, folder.path().string());
-  for (auto [name, into] : {std::pair{"result.txt", &seen.result},
-                            std::pair{"isomat.txt", &seen.listing},
-                            std::pair{"relat.txt", &seen.relation}}) {
-    if (folder.exists(name)) *into = folder.read(name);
-  }
-  return seen;
+  return runOnGraph(graph, kAtoms, kIsomers, command, options);
 }
 
 std::string c60Spoilt(void (*spoil)(std::vector<std::string>&)) {
@@ -110,13 +72,7 @@ TEST_P(ProgramUnderMpirun, WritesWhatOneCoreWrites) {
   command.push_back(KAVENOR_BINARY);
   Seen job_run = runKavenor(graph, command);
   ASSERT_EQ(single.status, job.status) << single.err;
-  EXPECT_FALSE(job_run.timed_out);
-  EXPECT_EQ(job_run.status, single.status) << job_run.err;
-  EXPECT_TRUE(job_run.out == single.out) << "standard output differs";
-  EXPECT_EQ(job_run.err, single.err);
-  EXPECT_TRUE(job_run.result == single.result) << "result.txt differs";
-  EXPECT_TRUE(job_run.listing == single.listing) << "isomat.txt differs";
-  EXPECT_TRUE(job_run.relation == single.relation) << "relat.txt differs";
+  expectWhatOneProcessLeft(job_run, single);
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, ProgramUnderMpirun, ::testing::ValuesIn(kJobCases),
@@ -153,25 +109,6 @@ TEST(ComputeRankKilled, JobEndsWithNonZeroStatusAndWholeRecords) {
   EXPECT_TRUE(wholeRecordsInOrder(records)) << records.substr(records.size() > 200 ? records.size() - 200 : 0);
   EXPECT_GE(linesOf(records).size(), static_cast<std::size_t>(kKillAfter));
   EXPECT_LT(linesOf(records).size(), static_cast<std::size_t>(kIsomers));
-}
-
-// The rank of a child of `launcher` (as its environment names it) and its
-// pid, or 0 when there is none.
-pid_t childOfRank(pid_t launcher, int rank) {
-  const std::string wanted = "OMPI_COMM_WORLD_RANK=" + std::to_string(rank);
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    const std::string name = entry.path().filename().string();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream stat(entry.path() / "stat");
-    std::string pid, command, state;
-    pid_t parent = 0;
-    if (!(stat >> pid >> command >> state >> parent) || parent != launcher) continue;
-    std::ifstream environment(entry.path() / "environ", std::ios::binary);
-    for (std::string variable; std::getline(environment, variable, '\0');) {
-      if (variable == wanted) return static_cast<pid_t>(std::stol(name));
-    }
-  }
-  return 0;
 }
 
 // The program itself under mpirun: compute rank 1 killed once the console

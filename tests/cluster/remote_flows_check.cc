@@ -24,7 +24,8 @@
 #include <vector>
 
 #include "cluster/mpi_session.h"
-#include "cluster/remote_flows.h"
+#include "cluster/compute_rank.h"
+#include "cluster/dispatcher.h"
 #include "spectra/fingerprint.h"
 #include "spectra/spectrum.h"
 #include "records/record_source.h"
@@ -168,7 +169,7 @@ void CheckingFeed::writeRecord(std::size_t index) {
 
 int runRankZero(const std::string& path, std::int32_t atoms, long kill_after) {
   std::vector<Isomer> isomers = readIsomers(path, atoms);
-  RemoteFlows flows;
+  Dispatcher flows;
   if (isomers.empty() || flows.computeRanks() < 1) {
     std::fprintf(stderr, "remote_flows_check: no isomers or no compute rank\n");
     return 2;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/exact_code_check.h"
 #include "fuzz/fuzz_checks.h"
 #include "fuzz/graph_block_ones_check.h"
 #include "fuzz/planar_code_check.h"
@@ -41,7 +42,8 @@ const CorpusCase kTargets[] = {{"free_form_read", fuzz::checkFreeFormRead},
                                {"text_field", fuzz::checkTextField},
                                {"graph_block", fuzz::checkGraphBlock},
                                {"graph_block_ones", fuzz::checkGraphBlockOnes},
-                               {"planar_code", fuzz::checkPlanarCode}};
+                               {"planar_code", fuzz::checkPlanarCode},
+                               {"exact_code", fuzz::checkExactCode}};
 
 TEST(FuzzCorpus, EveryCorpusFolderHasItsChecks) {
   const std::filesystem::path corpus =

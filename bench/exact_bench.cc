@@ -1,0 +1,256 @@
+#include "exact_bench.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <numeric>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+#include "exact/graph_block_text.h"
+#include "stopwatch.h"
+
+namespace kavenor::bench {
+namespace {
+
+constexpr int kCopies = 53;
+
+struct Run {
+  int status = -1;
+  long peak_kib = 0;
+  double seconds = 0.0;
+  double cpu_seconds = 0.0;  // user and system time of the child
+};
+
+constexpr int kRatioPasses = 3;
+
+double secondsOfTime(const timeval& time) { return time.tv_sec + time.tv_usec / 1e6; }
+
+// Runs `arguments` (the program first) in `folder`, standard input from
+// `input` (or /dev/null), both output streams to files there.
+Run runProgram(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
+               const std::string& input) {
+  Run run;
+  run.seconds = secondsOf([&] {
+    std::fflush(stdout);
+    const pid_t child = ::fork();
+    if (child < 0) throw std::runtime_error("fork failed");
+    if (child == 0) {
+      if (::chdir(folder.c_str()) != 0) ::_exit(126);
+      const int in = ::open(input.empty() ? "/dev/null" : input.c_str(), O_RDONLY);
+      const int out = ::open("console.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int err = ::open("errors.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (in < 0 || out < 0 || err < 0) ::_exit(126);
+      ::dup2(in, 0);
+      ::dup2(out, 1);
+      ::dup2(err, 2);
+      std::vector<char*> argv;
+      for (const std::string& word : arguments) argv.push_back(const_cast<char*>(word.c_str()));
+      argv.push_back(nullptr);
+      ::execv(argv[0], argv.data());
+      ::_exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (::wait4(child, &status, 0, &usage) != child) throw std::runtime_error("wait4 failed");
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.peak_kib = usage.ru_maxrss;
+    run.cpu_seconds = secondsOfTime(usage.ru_utime) + secondsOfTime(usage.ru_stime);
+  });
+  return run;
+}
+
+std::string textOf(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The neighbours of every isomer of a graph file (three per vertex, from 1).
+std::vector<std::vector<std::int32_t>> isomersOf(const std::string& path) {
+  const std::string text = textOf(path);
+  std::vector<std::vector<std::int32_t>> isomers;
+  std::size_t next = 0;
+  exact::lineAt(text, 0, next);  // the header
+  std::size_t begin = next;
+  std::string error;
+  for (std::size_t at = begin; at < text.size(); at = next) {
+    if (!exact::isSeparatorLine(exact::lineAt(text, at, next))) continue;
+    isomers.emplace_back();
+    if (!exact::parseGraphBlock(std::string_view(text).substr(begin, at - begin), isomers.back(),
+                                error)) {
+      throw std::runtime_error(path + ": " + error);
+    }
+    begin = next;
+  }
+  return isomers;
+}
+
+// Appends `value` right-aligned in `width` columns.
+void appendNumber(std::string& out, std::int32_t value, int width) {
+  char digits[12];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value > 0);
+  for (int pad = count; pad < width; ++pad) out += ' ';
+  while (count > 0) out += digits[--count];
+}
+
+// Appends the block of `isomer` renumbered by a permutation drawn from `random`.
+void appendRenumbered(std::string& out, const std::vector<std::int32_t>& isomer,
+                      std::mt19937& random, std::vector<std::int32_t>& to,
+                      std::vector<std::int32_t>& rows) {
+  const std::size_t n = isomer.size() / 3;
+  to.resize(n);
+  std::iota(to.begin(), to.end(), 1);
+  std::shuffle(to.begin(), to.end(), random);
+  rows.assign(isomer.size(), 0);
+  for (std::size_t v = 0; v < n; ++v) {
+    for (int i = 0; i < 3; ++i) rows[3 * (to[v] - 1) + i] = to[isomer[3 * v + i] - 1];
+  }
+  for (std::size_t v = 0; v < n; ++v) {
+    appendNumber(out, static_cast<std::int32_t>(v + 1), 3);
+    for (int i = 0; i < 3; ++i) {
+      out += ' ';
+      appendNumber(out, rows[3 * v + i], 3);
+    }
+    out += '\n';
+  }
+  out += "0\n";
+}
+
+// Writes the blocks `order` names (indices into `isomers`, each isomer
+// of the set once per copy) renumbered, to `path`.
+void writeCopies(const std::filesystem::path& path,
+                 const std::vector<std::vector<std::int32_t>>& isomers,
+                 const std::vector<std::uint32_t>& order, std::uint32_t seed) {
+  std::ofstream out(path, std::ios::binary);
+  std::string buffer = ">>writegraph0d planar<<\n";
+  std::mt19937 random(seed);
+  std::vector<std::int32_t> to, rows;
+  for (std::uint32_t item : order) {
+    appendRenumbered(buffer, isomers[item % isomers.size()], random, to, rows);
+    if (buffer.size() > (std::size_t{8} << 20)) {
+      out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+      buffer.clear();
+    }
+  }
+  out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+  if (!out.flush()) throw std::runtime_error("cannot write " + path.string());
+}
+
+// Counts the pair records of `relation` whose two isomers are copies of
+// the same isomer; the rest are wrong.
+std::size_t rightPairs(const std::filesystem::path& relation, std::size_t set_size,
+                       const std::vector<std::uint32_t>& current, const std::vector<std::uint32_t>& other,
+                       std::size_t& records) {
+  std::ifstream in(relation);
+  std::size_t right = 0;
+  records = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++records;
+    long long isomer = 0, partner = 0;
+    if (std::sscanf(line.c_str(), "%lld %lld", &isomer, &partner) != 2 || isomer < 1 ||
+        partner < 1 || static_cast<std::size_t>(isomer) > current.size() ||
+        static_cast<std::size_t>(partner) > other.size()) {
+      continue;
+    }
+    right += current[isomer - 1] % set_size == other[partner - 1] % set_size;
+  }
+  return right;
+}
+
+std::string exactBinary() { return KAVENOR_EXACT_BINARY; }
+
+}  // namespace
+
+void runExactRatioBench(const std::string& path, const GraphShape& shape,
+                        const std::string& work, Summary& summary) {
+  std::printf("\n== kavenor-exact against the compute branch on %s (%d atoms, %d isomers) ==\n",
+              path.c_str(), shape.atoms, shape.isomers);
+  const std::filesystem::path folder = std::filesystem::path(work) / "exact-ratio";
+  std::filesystem::create_directories(folder);
+  const std::string answers = (folder / "answers.txt").string();
+  std::ofstream(answers) << path << "\n" << shape.atoms << "\n" << shape.isomers << "\n0\nresult.txt\n\n";
+  // The fastest of three passes of each, one after the other, on a machine
+  // that others share.
+  Run kavenor, exact;
+  for (int pass = 0; pass < kRatioPasses; ++pass) {
+    const Run k = runProgram({KAVENOR_BINARY}, folder, answers);
+    const Run e = runProgram({exactBinary(), path, path}, folder, "");
+    std::printf("pass %d: kavenor %.2f s (CPU %.2f s, status %d), kavenor-exact %.2f s (CPU %.2f s, status %d)\n",
+                pass + 1, k.seconds, k.cpu_seconds, k.status, e.seconds, e.cpu_seconds, e.status);
+    if (pass == 0 || k.seconds < kavenor.seconds) kavenor = k;
+    if (pass == 0 || e.seconds < exact.seconds) exact = e;
+  }
+  const double per_kavenor = kavenor.seconds / shape.isomers * 1e6;
+  const double per_exact = exact.seconds / shape.isomers * 1e6;
+  std::printf("kavenor (Fingerprints, then matched with itself): %.1f us per isomer\n", per_kavenor);
+  std::printf("kavenor-exact (the file paired with itself):       %.1f us per isomer\n", per_exact);
+  std::fflush(stdout);
+  std::filesystem::remove_all(folder);
+  const double ratio = per_kavenor / per_exact;
+  summary.addFigure("kavenor / kavenor-exact: us per isomer (fastest of 3)",
+                    fixed(per_kavenor, 1) + " / " + fixed(per_exact, 1));
+  summary.addFigure("kavenor / kavenor-exact: CPU seconds (those runs)",
+                    fixed(kavenor.cpu_seconds, 2) + " / " + fixed(exact.cpu_seconds, 2));
+  summary.addTarget("kavenor-exact: faster per isomer than the compute branch, x", fixed(ratio, 1),
+                    ">= 20", ratio >= 20.0 && kavenor.status == 0 && exact.status == 0);
+}
+
+void runExactLargeBench(const std::string& c80_path, const std::string& work, Summary& summary) {
+  const std::vector<std::vector<std::int32_t>> isomers = isomersOf(c80_path);
+  const std::size_t size = isomers.size();
+  const std::size_t total = size * kCopies;
+  std::printf("\n== kavenor-exact on %d renumbered copies of %s: %zu isomers on each side ==\n",
+              kCopies, c80_path.c_str(), total);
+  const std::filesystem::path folder = std::filesystem::path(work) / "exact-large";
+  std::filesystem::create_directories(folder);
+  std::vector<std::uint32_t> current(total);
+  std::iota(current.begin(), current.end(), 0u);
+  std::vector<std::uint32_t> other(current);
+  std::shuffle(other.begin(), other.end(), std::mt19937(120));
+  const double writing = secondsOf([&] {
+    writeCopies(folder / "current.w0d", isomers, current, 1);
+    writeCopies(folder / "other.w0d", isomers, other, 2);
+  });
+  const auto bytes = std::filesystem::file_size(folder / "current.w0d");
+  std::printf("two graph files of %.2f GB each written in %.1f s\n", bytes / 1e9, writing);
+  const Run run = runProgram({exactBinary(), "current.w0d", "other.w0d"}, folder, "");
+  std::size_t records = 0;
+  const std::size_t right = rightPairs(folder / "relat-exact.txt", size, current, other, records);
+  const double per_isomer_bytes = run.peak_kib * 1024.0 / (2.0 * total);
+  std::printf("kavenor-exact: %.2f s (CPU %.1f s), status %d (1: each file holds every isomer %d "
+              "times), peak resident memory %.1f MiB (%.0f bytes per isomer of both files)\n",
+              run.seconds, run.cpu_seconds, run.status, kCopies, run.peak_kib / 1024.0,
+              per_isomer_bytes);
+  std::printf("relation file: %zu records, %zu pairs of copies of one isomer\n", records, right);
+  std::istringstream report(textOf(folder / "errors.txt"));
+  std::printf("report (first lines, cut at 100 characters):\n");
+  int shown = 0;
+  for (std::string line; shown < 7 && std::getline(report, line); ++shown) {
+    std::printf("%s\n", line.substr(0, 100).c_str());
+  }
+  std::fflush(stdout);
+  std::filesystem::remove_all(folder);
+  summary.addTarget("kavenor-exact: 2 x " + std::to_string(total) + " isomers paired, s",
+                    fixed(run.seconds, 2), "< 20",
+                    run.seconds < 20.0 && run.status == 1 && records == total && right == total);
+  summary.addFigure("kavenor-exact: 2 x " + std::to_string(total) + " isomers, CPU seconds",
+                    fixed(run.cpu_seconds, 1));
+  summary.addTarget("kavenor-exact: peak memory per isomer, bytes", fixed(per_isomer_bytes, 0),
+                    "<= 200", per_isomer_bytes <= 200.0);
+}
+
+}  // namespace kavenor::bench

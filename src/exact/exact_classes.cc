@@ -1,0 +1,123 @@
+#include "exact/exact_classes.h"
+
+#include <algorithm>
+#include <atomic>
+#include <string>
+#include <thread>
+
+namespace kavenor::exact {
+
+namespace {
+
+constexpr std::uint32_t kOtherSide = 0x80000000u;
+constexpr std::size_t kGroupsPerTake = 256;
+
+struct Key {
+  CodeDigest digest;
+  std::uint32_t member = 0;  // the isomer's index, kOtherSide set for the other input
+};
+
+struct Sides {
+  const InputFile* input[2];
+  const FileDigests* digests[2];
+  std::uint32_t* classes[2];
+};
+
+// Splits the group keys[begin, end) by the members' recomputed codes and
+// sets each member's class: the position of the first key of its code.
+void confirmGroup(const std::vector<Key>& keys, std::size_t begin, std::size_t end,
+                  const Sides& sides, IsomerScratch& scratch, std::string& block,
+                  std::vector<std::int32_t>& neighbours,
+                  std::vector<std::vector<std::uint32_t>>& codes, std::uint64_t& collisions) {
+  std::vector<std::size_t> firsts;  // the key of each different code met so far
+  codes.resize(end - begin);
+  for (std::size_t k = begin; k < end; ++k) {
+    const int side = (keys[k].member & kOtherSide) ? 1 : 0;
+    const std::uint32_t index = keys[k].member & ~kOtherSide;
+    recomputeCode(*sides.input[side], *sides.digests[side], index + 1, scratch, block, neighbours);
+    codes[k - begin] = scratch.code;
+    std::size_t first = k;
+    for (std::size_t f : firsts) {
+      if (codes[f - begin] == codes[k - begin]) {
+        first = f;
+        break;
+      }
+    }
+    if (first == k) firsts.push_back(k);
+    sides.classes[side][index] = static_cast<std::uint32_t>(first);
+  }
+  if (firsts.size() > 1) ++collisions;
+}
+
+}  // namespace
+
+ExactClasses classifyIsomers(const InputFile& current_input, const FileDigests& current,
+                             const InputFile& other_input, const FileDigests& other,
+                             unsigned threads) {
+  std::vector<Key> keys;
+  keys.reserve(current.isomers.size() + other.isomers.size());
+  for (std::uint32_t k = 0; k < current.isomers.size(); ++k) {
+    keys.push_back({current.isomers[k].digest, k});
+  }
+  for (std::uint32_t k = 0; k < other.isomers.size(); ++k) {
+    keys.push_back({other.isomers[k].digest, k | kOtherSide});
+  }
+  std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+    return a.digest != b.digest ? a.digest < b.digest : a.member < b.member;
+  });
+  ExactClasses classes;
+  classes.current.resize(current.isomers.size());
+  classes.other.resize(other.isomers.size());
+  const Sides sides{{&current_input, &other_input},
+                    {&current, &other},
+                    {classes.current.data(), classes.other.data()}};
+  std::vector<std::pair<std::size_t, std::size_t>> groups;
+  for (std::size_t begin = 0, end = 0; begin < keys.size(); begin = end) {
+    end = begin + 1;
+    while (end < keys.size() && keys[end].digest == keys[begin].digest) ++end;
+    if (end - begin > 1) {
+      groups.emplace_back(begin, end);
+      classes.confirmed += end - begin;
+    } else {
+      const int side = (keys[begin].member & kOtherSide) ? 1 : 0;
+      sides.classes[side][keys[begin].member & ~kOtherSide] = static_cast<std::uint32_t>(begin);
+    }
+  }
+  std::atomic<std::uint64_t> collisions{0};
+  std::atomic<bool> failed{false};
+  std::atomic<std::size_t> next{0};  // the next run of kGroupsPerTake groups to confirm
+  const unsigned workers = std::max(1u, threads);
+  std::vector<std::string> failures(workers);
+  {
+    std::vector<std::jthread> running;
+    for (unsigned t = 0; t < workers; ++t) {
+      running.emplace_back([&, t] {
+        IsomerScratch scratch;
+        std::string block;
+        std::vector<std::int32_t> neighbours;
+        std::vector<std::vector<std::uint32_t>> codes;
+        std::uint64_t own = 0;
+        try {
+          for (std::size_t first; !failed && (first = next.fetch_add(kGroupsPerTake)) < groups.size();) {
+            const std::size_t end = std::min(groups.size(), first + kGroupsPerTake);
+            for (std::size_t g = first; g < end; ++g) {
+              confirmGroup(keys, groups[g].first, groups[g].second, sides, scratch, block,
+                           neighbours, codes, own);
+            }
+          }
+        } catch (const InputRefusal& refusal) {
+          failures[t] = refusal.what();
+          failed = true;
+        }
+        collisions += own;
+      });
+    }
+  }
+  for (const std::string& failure : failures) {
+    if (!failure.empty()) throw InputRefusal(failure);
+  }
+  classes.digest_collisions = collisions;
+  return classes;
+}
+
+}  // namespace kavenor::exact

@@ -1,0 +1,115 @@
+// kavenor-exact: pairs the isomers of two graph files exactly, by the
+// canonical code of each isomer's plane embedding.
+#include <sched.h>
+
+#include <cstdio>
+#include <new>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "exact/exact_arguments.h"
+#include "exact/exact_classes.h"
+#include "exact/exact_pairing.h"
+#include "exact/exact_report.h"
+#include "exact/input_file.h"
+#include "exact/isomer_digests.h"
+#include "exact/relation_check.h"
+#include "exact/relation_output.h"
+#include "runtime/report.h"
+
+namespace kavenor::exact {
+namespace {
+
+constexpr const char* kName = "kavenor-exact";
+
+// One line of the report on standard error, under the program's tag.
+void say(const std::string& line) { reportLine(line); }
+
+bool writeOut(const std::string& text) {
+  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
+         std::fflush(stdout) == 0;
+}
+
+// The cores this process may run on.
+unsigned usableCores() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) {
+    const int count = CPU_COUNT(&set);
+    if (count > 0) return static_cast<unsigned>(count);
+  }
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+std::string readWhole(InputFile& input) {
+  std::string text;
+  char part[1 << 16];
+  for (std::size_t got; (got = input.readOn(part, sizeof part)) > 0;) text.append(part, got);
+  return text;
+}
+
+// Checks the relation file; returns the exit status of the check.
+int checkRelationFile(const std::string& name, const ExactClasses& classes,
+                      const ExactPairing& pairing) {
+  InputFile file(name);
+  const RelationCheck check = checkRelation(readWhole(file), file.shownName(), classes, pairing);
+  std::string listing;
+  for (const std::string& finding : check.findings) listing += finding + "\n";
+  if (!writeOut(listing)) {
+    say("cannot write the findings to standard output");
+    return 2;
+  }
+  say(checkSummary(file.shownName(), check));
+  return check.wrong > 0 ? 1 : 0;
+}
+
+int run(const ExactArguments& arguments) {
+  const unsigned threads = usableCores();
+  InputFile current_input(arguments.current);
+  const FileDigests current = digestInput(current_input, threads);
+  InputFile other_input(arguments.other);
+  const FileDigests other = digestInput(other_input, threads);
+  const ExactClasses classes =
+      classifyIsomers(current_input, current, other_input, other, threads);
+  const ExactPairing pairing = pairByClasses(classes);
+  std::vector<std::string> keep{arguments.current, arguments.other};
+  if (arguments.check) keep.push_back(*arguments.check);
+  writeRelationFile(arguments.relation, pairing, keep);
+  for (const std::string& line :
+       pairingReport(current_input.shownName(), current, other_input.shownName(), other, pairing,
+                     arguments.relation)) {
+    say(line);
+  }
+  say(confirmationLine(classes));
+  if (arguments.check) return checkRelationFile(*arguments.check, classes, pairing);
+  return pairing.oneToOne() ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace kavenor::exact
+
+int main(int argc, char** argv) {
+  using namespace kavenor::exact;
+  kavenor::setReportTag(kName);
+  const ExactArguments arguments =
+      parseExactArguments(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+  switch (arguments.action) {
+    case ExactAction::kHelp:
+      return writeOut(exactUsage()) ? 0 : 2;
+    case ExactAction::kVersion:
+      return writeOut(std::string(kName) + " " + KAVENOR_VERSION + "\n") ? 0 : 2;
+    case ExactAction::kUsageError:
+      kavenor::reportUsageError(arguments.error);
+      return 2;
+    case ExactAction::kPair:
+      break;
+  }
+  try {
+    return run(arguments);
+  } catch (const InputRefusal& refusal) {
+    say(refusal.what());
+  } catch (const std::bad_alloc&) {
+    say("out of memory");
+  }
+  return 2;
+}

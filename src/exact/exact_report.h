@@ -1,0 +1,29 @@
+// The short report of kavenor-exact, one line each, without the program's tag.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "exact/exact_classes.h"
+#include "exact/exact_pairing.h"
+#include "exact/isomer_digests.h"
+#include "exact/relation_check.h"
+
+namespace kavenor::exact {
+
+// Groups listed in full before the rest are only counted.
+inline constexpr std::size_t kGroupsShown = 20;
+
+// The report lines of a pairing of `current` (named so) with `other`.
+std::vector<std::string> pairingReport(const std::string& current_name, const FileDigests& current,
+                                       const std::string& other_name, const FileDigests& other,
+                                       const ExactPairing& pairing, const std::string& relation);
+
+// The line on the confirmation: isomers whose codes were compared in full,
+// and digest groups that held different codes.
+std::string confirmationLine(const ExactClasses& classes);
+
+// The summary line of a check of the relation file `name`.
+std::string checkSummary(const std::string& name, const RelationCheck& check);
+
+}  // namespace kavenor::exact

@@ -1,0 +1,103 @@
+#include "exact/input_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <cstdlib>
+
+namespace kavenor::exact {
+
+namespace {
+
+// An unnamed file in the folder of temporary files, removed when closed.
+int temporaryCopy() {
+  const char* folder = std::getenv("TMPDIR");
+  std::string path = (folder && *folder) ? folder : "/tmp";
+  int fd = ::open(path.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0) return fd;
+  std::string name = path + "/kavenor-exact.XXXXXX";
+  fd = ::mkstemp(name.data());
+  if (fd >= 0) ::unlink(name.c_str());
+  return fd;
+}
+
+}  // namespace
+
+InputFile::InputFile(std::string name) : name_(std::move(name)) {
+  if (name_ == "-") {
+    fd_ = 0;
+  } else {
+    fd_ = ::open(name_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) refuse("cannot open it", errno);
+    owned_ = true;
+  }
+  struct stat status {};
+  int error = 0;
+  const char* what = "cannot read it";
+  if (::fstat(fd_, &status) != 0) {
+    error = errno;
+  } else if (S_ISDIR(status.st_mode)) {
+    error = EISDIR;
+  } else if (S_ISREG(status.st_mode)) {
+    // Standard input may come open at a place other than the file's start.
+    const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+    start_ = at > 0 ? static_cast<std::uint64_t>(at) : 0;
+  } else {
+    copy_fd_ = temporaryCopy();
+    if (copy_fd_ < 0) {
+      error = errno;
+      what = "cannot make a temporary copy of it";
+    }
+  }
+  if (error != 0) {
+    if (owned_) ::close(fd_);
+    refuse(what, error);
+  }
+}
+
+InputFile::~InputFile() {
+  if (owned_) ::close(fd_);
+  if (copy_fd_ >= 0) ::close(copy_fd_);
+}
+
+std::string InputFile::shownName() const { return name_ == "-" ? "standard input" : name_; }
+
+void InputFile::refuse(const std::string& what, int error) const {
+  throw InputRefusal(shownName() + ": " + what + ": " + std::strerror(error));
+}
+
+std::size_t InputFile::readOn(char* into, std::size_t size) {
+  ssize_t got;
+  do {
+    got = ::read(fd_, into, size);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) refuse("cannot read it", errno);
+  if (copy_fd_ >= 0) {
+    for (ssize_t done = 0; done < got;) {
+      const ssize_t put = ::write(copy_fd_, into + done, static_cast<std::size_t>(got - done));
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) refuse("cannot write its temporary copy", put < 0 ? errno : ENOSPC);
+      done += put;
+    }
+  }
+  return static_cast<std::size_t>(got);
+}
+
+void InputFile::readAt(std::uint64_t offset, char* into, std::size_t size) const {
+  const int fd = copy_fd_ >= 0 ? copy_fd_ : fd_;
+  for (std::size_t done = 0; done < size;) {
+    const std::uint64_t base = copy_fd_ >= 0 ? 0 : start_;
+    const ssize_t got =
+        ::pread(fd, into + done, size - done, static_cast<off_t>(base + offset + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) throw InputRefusal(shownName() + ": cannot read it again: " + std::strerror(errno));
+    if (got == 0) throw InputRefusal(shownName() + ": changed while it was read (shorter now)");
+    done += static_cast<std::size_t>(got);
+  }
+}
+
+}  // namespace kavenor::exact

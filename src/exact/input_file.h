@@ -1,0 +1,52 @@
+// An input of kavenor-exact: read once from the start, and afterwards any
+// block of it again by its place.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace kavenor::exact {
+
+// Why an input cannot be used; the message names the input and, where it
+// is one isomer's fault, the isomer.
+class InputRefusal : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Owns the descriptor of one input. A name `-` is standard input. An input
+// that cannot be read again by place (standard input, a pipe) is copied to
+// an unnamed temporary file while it is read, and read again from there.
+// Lifetime: from the opening to the end of the run.
+class InputFile {
+ public:
+  // Opens `name`; refuses (InputRefusal) a file that cannot be opened.
+  explicit InputFile(std::string name);
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  const std::string& name() const { return name_; }
+  // The name as messages show it ("standard input" for `-`).
+  std::string shownName() const;
+
+  // Reads the next bytes, at most `size`, into `into`; 0 at the end.
+  // Refuses on a read error.
+  std::size_t readOn(char* into, std::size_t size);
+
+  // Reads `size` bytes from `offset` (of what readOn gave) into `into`.
+  void readAt(std::uint64_t offset, char* into, std::size_t size) const;
+
+ private:
+  [[noreturn]] void refuse(const std::string& what, int error) const;
+
+  std::string name_;
+  int fd_ = -1;
+  bool owned_ = false;
+  int copy_fd_ = -1;  // the temporary copy, or -1 when fd_ is read again
+  std::uint64_t start_ = 0;  // where fd_ stood when opened: offset 0 of what readOn gives
+};
+
+}  // namespace kavenor::exact

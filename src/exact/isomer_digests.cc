@@ -1,0 +1,267 @@
+#include "exact/isomer_digests.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string_view>
+#include <thread>
+
+#include "exact/graph_block_text.h"
+#include "exact/planar_code_digests.h"
+
+namespace kavenor::exact {
+
+namespace {
+
+constexpr std::size_t kChunkBytes = std::size_t{16} << 20;
+constexpr std::size_t kSharesPerThread = 8;
+
+// The first fault met by one worker: its isomer among the worker's own.
+struct WorkerFault {
+  std::size_t index = 0;
+  std::string text;
+};
+
+// One worker's share of a region: the blocks whose separator before them
+// begins in [from, to) (and the region's first block, for the first worker).
+struct Share {
+  std::size_t from = 0;
+  std::size_t to = 0;
+  bool owns_first = false;
+  std::vector<IsomerEntry> entries;
+  std::uint64_t embedded = 0;
+  std::optional<WorkerFault> fault;
+};
+
+// Computes the entry of the block `text` at `offset`; false with the fault.
+bool digestBlock(std::string_view text, std::uint64_t offset, IsomerScratch& scratch,
+                 std::vector<std::int32_t>& neighbours, IsomerEntry& entry, bool& embedded,
+                 std::string& fault) {
+  if (!parseGraphBlock(text, neighbours, fault)) return false;
+  return digestNeighbours(neighbours, offset, static_cast<std::uint32_t>(text.size()), scratch,
+                          entry, embedded, fault);
+}
+
+// Where the first separator line at or after `from` begins, or npos.
+std::size_t nextSeparator(std::string_view region, std::size_t from, std::size_t& after) {
+  for (std::size_t at = from, next = 0; at < region.size(); at = next) {
+    if (isSeparatorLine(lineAt(region, at, next))) {
+      after = next;
+      return at;
+    }
+  }
+  after = region.size();
+  return std::string_view::npos;
+}
+
+bool isBlankText(std::string_view text) {
+  return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+void runShare(std::string_view region, std::uint64_t region_offset, bool at_end, Share& share) {
+  IsomerScratch scratch;
+  std::vector<std::int32_t> neighbours;
+  std::size_t begin = 0;
+  if (share.owns_first) {
+    begin = 0;
+  } else {
+    const std::size_t separator = nextSeparator(region, share.from, begin);
+    if (separator == std::string_view::npos || separator >= share.to) return;
+  }
+  while (begin < region.size()) {
+    std::size_t after = 0;
+    std::size_t end = nextSeparator(region, begin, after);
+    if (end == std::string_view::npos) end = region.size();
+    const std::string_view text = region.substr(begin, end - begin);
+    if (!(at_end && end == region.size() && isBlankText(text))) {
+      IsomerEntry entry;
+      bool embedded = false;
+      std::string fault;
+      if (!digestBlock(text, region_offset + begin, scratch, neighbours, entry, embedded, fault)) {
+        share.fault = WorkerFault{share.entries.size(), std::move(fault)};
+        return;
+      }
+      share.entries.push_back(entry);
+      share.embedded += embedded;
+    }
+    if (end >= share.to || end == region.size()) return;
+    begin = after;
+  }
+}
+
+// A line start at or after `at`.
+std::size_t lineStartFrom(std::string_view region, std::size_t at) {
+  if (at == 0 || at >= region.size()) return std::min(at, region.size());
+  const std::size_t end = region.find('\n', at - 1);
+  return end == std::string_view::npos ? region.size() : end + 1;
+}
+
+// Digests the whole blocks of `region` (which begins with a block) on
+// `threads` workers, appending to `digests` in order; refuses on a fault.
+// The region is cut into many more shares than workers, which take the
+// next share as they finish one, so that a slow core holds up little.
+void digestRegion(std::string_view region, std::uint64_t region_offset, bool at_end,
+                  unsigned threads, const InputFile& input, FileDigests& digests) {
+  const std::size_t wanted = std::size_t{threads} * kSharesPerThread;
+  const std::size_t count = std::max<std::size_t>(1, std::min(wanted, region.size() / 4096 + 1));
+  std::vector<Share> shares(count);
+  for (std::size_t k = 0; k < count; ++k) {
+    shares[k].from = lineStartFrom(region, region.size() * k / count);
+    shares[k].owns_first = k == 0;
+  }
+  for (std::size_t k = 0; k < count; ++k) {
+    shares[k].to = k + 1 < count ? shares[k + 1].from : region.size() + 1;
+  }
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (std::size_t k; (k = next++) < count;) runShare(region, region_offset, at_end, shares[k]);
+  };
+  {
+    std::vector<std::jthread> running;
+    const unsigned workers = static_cast<unsigned>(std::min<std::size_t>(threads, count));
+    for (unsigned t = 1; t < workers; ++t) running.emplace_back(work);
+    work();
+  }
+  for (Share& share : shares) {
+    if (share.fault) {
+      const std::size_t number = digests.isomers.size() + share.fault->index + 1;
+      throw InputRefusal(input.shownName() + ": isomer " + std::to_string(number) + ": " +
+                         share.fault->text);
+    }
+    digests.isomers.insert(digests.isomers.end(), share.entries.begin(), share.entries.end());
+    digests.embedded_by_library += share.embedded;
+  }
+}
+
+// The end of the last separator line wholly in `buffer` from `from`, or npos.
+std::size_t lastSeparatorEnd(std::string_view buffer, std::size_t from) {
+  std::size_t end = buffer.rfind('\n');
+  while (end != std::string_view::npos && end >= from) {
+    const std::size_t before = end == 0 ? std::string_view::npos : buffer.rfind('\n', end - 1);
+    const std::size_t start = before == std::string_view::npos ? 0 : before + 1;
+    if (start < from) return std::string_view::npos;
+    if (isSeparatorLine(buffer.substr(start, end - start))) return end + 1;
+    if (start == 0) return std::string_view::npos;
+    end = before;
+  }
+  return std::string_view::npos;
+}
+
+// Bytes of the input, read a chunk at a time (without the zero-filling of
+// a string). Lifetime: the view is valid until the next refill.
+class ChunkBuffer {
+ public:
+  std::string_view view() const { return {data_.get(), size_}; }
+
+  // Puts `carried` (bytes of another buffer) first, then reads up to a
+  // chunk more; false when the input has ended.
+  bool refill(InputFile& input, std::string_view carried) {
+    if (carried.size() > (std::size_t{1} << 40)) throw std::bad_alloc();  // no block is so long
+    const std::size_t wanted = carried.size() + kChunkBytes;
+    if (wanted > capacity_) {
+      data_ = std::make_unique_for_overwrite<char[]>(wanted);
+      capacity_ = wanted;
+    }
+    std::copy(carried.begin(), carried.end(), data_.get());
+    size_ = carried.size();
+    while (size_ < wanted) {
+      const std::size_t part = input.readOn(data_.get() + size_, wanted - size_);
+      if (part == 0) return false;
+      size_ += part;
+    }
+    return true;
+  }
+
+ private:
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
+
+}  // namespace
+
+FileDigests digestGraphFile(InputFile& input, std::string start, unsigned threads) {
+  FileDigests digests;
+  ChunkBuffer buffers[2];
+  int now = 0;
+  bool at_end = !buffers[now].refill(input, start);
+  std::size_t body = buffers[now].view().find('\n');  // where the first block begins
+  while (body == std::string_view::npos && !at_end) {
+    at_end = !buffers[1 - now].refill(input, buffers[now].view());
+    now = 1 - now;
+    body = buffers[now].view().find('\n');
+  }
+  body = body == std::string_view::npos ? buffers[now].view().size() : body + 1;
+  std::uint64_t buffer_offset = 0;  // of the buffer's first byte in the input
+  while (true) {
+    const std::string_view buffer = buffers[now].view();
+    const std::size_t cut = at_end ? buffer.size() : lastSeparatorEnd(buffer, body);
+    if (cut == std::string_view::npos) {  // no whole block yet: read on
+      at_end = !buffers[1 - now].refill(input, buffer);
+      now = 1 - now;
+      continue;
+    }
+    const std::string_view region = buffer.substr(body, cut - body);
+    if (at_end) {
+      digestRegion(region, buffer_offset + body, true, threads, input, digests);
+      return digests;
+    }
+    // The next chunk is read while this one's blocks are digested.
+    std::exception_ptr failure;
+    bool next_at_end = false;
+    {
+      std::jthread digesting([&] {
+        try {
+          digestRegion(region, buffer_offset + body, false, threads, input, digests);
+        } catch (...) {
+          failure = std::current_exception();
+        }
+      });
+      next_at_end = !buffers[1 - now].refill(input, buffer.substr(cut));
+    }
+    if (failure) std::rethrow_exception(failure);
+    buffer_offset += cut;
+    body = 0;
+    now = 1 - now;
+    at_end = next_at_end;
+  }
+}
+
+FileDigests digestInput(InputFile& input, unsigned threads) {
+  std::string start(kPlanarCodeMark.size(), '\0');
+  std::size_t got = 0;
+  while (got < start.size()) {
+    const std::size_t part = input.readOn(start.data() + got, start.size() - got);
+    if (part == 0) break;
+    got += part;
+  }
+  start.resize(got);
+  if (start == kPlanarCodeMark) return digestPlanarCode(input, std::move(start), threads);
+  return digestGraphFile(input, std::move(start), threads);
+}
+
+void recomputeCode(const InputFile& input, const FileDigests& digests, std::size_t number,
+                   IsomerScratch& scratch, std::string& block,
+                   std::vector<std::int32_t>& neighbours) {
+  const IsomerEntry& entry = digests.isomers[number - 1];
+  block.resize(entry.length);
+  input.readAt(entry.offset, block.data(), block.size());
+  std::string fault;
+  const bool read = digests.format == InputFormat::kPlanarCode
+                        ? planarBlockNeighbours(digests.header, block, neighbours)
+                        : parseGraphBlock(block, neighbours, fault);
+  const bool by_library = (entry.start & IsomerEntry::kEmbeddedByLibrary) != 0;
+  if (!read || !reshapeIsomer(neighbours, by_library, scratch)) {
+    throw InputRefusal(input.shownName() + ": isomer " + std::to_string(number) +
+                       " changed while it was read");
+  }
+  scratch.coder.codeFrom(scratch.graph,
+                         CodeStart::unpacked(entry.start & ~IsomerEntry::kEmbeddedByLibrary),
+                         scratch.code);
+}
+
+}  // namespace kavenor::exact
