@@ -80,7 +80,7 @@ TEST(ExactProgram, PairsAShuffledTwinFromStandardInputWithPlanarCode) {
   std::vector<Isomer> twin = isomersOf(dataText("examples/C60-renumbered.w0d"));
   for (Isomer& isomer : twin) isomer = shuffledNeighbours(isomer, random);
   const ProgramResult r =
-      runExact(folder, {"-o", "pairs.txt", dataPath("tests/data/planar/C60.buckygen.pc"), "-"},
+      runExact(folder, {"-o", "pairs.txt", dataPath("tests/data/planar/C60.pc"), "-"},
                graphFileText(twin));
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(folder.read("pairs.txt"), recordsOfMap(dataText("examples/C60-renumbered.map")));
