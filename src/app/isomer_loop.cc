@@ -46,6 +46,18 @@ struct Pending {
   double fingerprint = 0.0;
 };
 
+// Records rendered in memory, to be compared with a file's.
+class RenderedRecords : public RecordSink {
+ public:
+  const std::string& text() const { return text_; }
+
+ protected:
+  void emit(std::string_view bytes) override { text_.append(bytes); }
+
+ private:
+  std::string text_;
+};
+
 // Isomers in flight per computing flow: enough for the workers to go on
 // while the main flow is held up for a while, computing or descheduled.
 constexpr std::size_t kPendingPerFlow = 16;
@@ -212,9 +224,9 @@ void IsomerLoop::skipDone(std::int32_t done, const DoneCheck& check) {
     reader_.readGraphBlockOnes(graph_, atoms_, isomer, ones);
     if (isomer != 1 && isomer != done) continue;
     fillFromOnes(matrix_, ones);
-    StringSink block;
+    RenderedRecords block;
     if (listing_ != nullptr) writeAdjacencyListing(block, isomer, atoms_, matrix_);
-    StringSink record;
+    RenderedRecords record;
     record.writeFreeForm({isomer, computeInMatrix()});
     check(isomer, record.text(), block.text());
   }

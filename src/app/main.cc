@@ -45,10 +45,10 @@ int answerCommandLine(kavenor::ProgramAction action, const std::vector<std::stri
   switch (action) {
     case ProgramAction::kHelp: return writeText(STDOUT_FILENO, kavenor::messages::kHelp);
     case ProgramAction::kVersion:
-      return writeText(STDOUT_FILENO, std::string(kavenor::messages::kProgramName) + " " +
+      return writeText(STDOUT_FILENO, std::string(kavenor::messages::kReportTag) + " " +
                                           KAVENOR_VERSION + "\n");
     case ProgramAction::kUsageError:
-      writeText(STDERR_FILENO, kavenor::usageErrorLine(arguments));
+      kavenor::reportLine(kavenor::usageErrorLine(arguments));
       return kavenor::kUsageStatus;
     case ProgramAction::kDialogue:
     case ProgramAction::kResume: return -1;
@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
   const kavenor::ProgramAction action = kavenor::parseProgramArguments(arguments);
   if (int status = answerCommandLine(action, arguments); status >= 0) return status;
   if (kavenor::startedAsOneOfSeveralTasks()) {
-    writeText(STDERR_FILENO, kavenor::messages::kPlainBuildUnderLauncher);
+    kavenor::reportLine(kavenor::messages::kPlainBuildUnderLauncher);
     return kavenor::kUsageStatus;
   }
   return runPlain(action == kavenor::ProgramAction::kResume);

@@ -77,7 +77,6 @@ inline constexpr const char* kProgressRemaining = " remaining";
 inline constexpr const char* kProgressNoEstimate = "? remaining";
 
 // The command line, and the reports outside the dialogue.
-inline constexpr const char* kProgramName = "kavenor";
 inline constexpr const char* kUsage = "usage: kavenor [--resume | --help | --version]";
 inline constexpr const char* kUnknownArgument = "unknown argument";
 inline constexpr const char* kOneArgumentOnly = "one argument at most";
@@ -100,8 +99,8 @@ inline constexpr const char* kHelp =
     "Exit status: 0 at a normal end, 2 for bad usage, 143 after SIGTERM,\n"
     "otherwise the number of the stop that ended the run (see kavenor(1)).\n";
 inline constexpr const char* kPlainBuildUnderLauncher =
-    "kavenor: started as one of several tasks of a parallel launcher, but this build runs "
+    "started as one of several tasks of a parallel launcher, but this build runs "
     "as one process: use the MPI build (make mpi) for a job of several tasks, or start one "
-    "task\n";
+    "task";
 
 }  // namespace kavenor::messages

@@ -22,11 +22,10 @@ std::string usageErrorLine(const std::vector<std::string>& arguments) {
       break;
     }
   }
-  std::string line = std::string(messages::kProgramName) + ": ";
-  line += wrong.empty() && arguments.size() > 1
-              ? std::string(messages::kOneArgumentOnly)
-              : std::string(messages::kUnknownArgument) + " '" + wrong + "'";
-  return line + "; " + messages::kUsage + "\n";
+  std::string line = wrong.empty() && arguments.size() > 1
+                         ? std::string(messages::kOneArgumentOnly)
+                         : std::string(messages::kUnknownArgument) + " '" + wrong + "'";
+  return line + "; " + messages::kUsage;
 }
 
 }  // namespace kavenor

@@ -21,8 +21,9 @@ inline constexpr int kUsageStatus = 2;
 // `--resume`, `--help`, `--version`. Everything else is a usage error.
 ProgramAction parseProgramArguments(const std::vector<std::string>& arguments);
 
-// The line for standard error of a usage error in `arguments`, line end
-// included: the argument that is wrong and the usage.
+// The text of the report line of a usage error in `arguments` (tag and
+// line end are the reporting layer's): the argument that is wrong and the
+// usage.
 std::string usageErrorLine(const std::vector<std::string>& arguments);
 
 }  // namespace kavenor

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "app/messages.h"
-#include "records/descriptor_write.h"
 #include "runtime/progress_signal.h"
+#include "runtime/report.h"
 
 namespace kavenor {
 namespace {
@@ -43,8 +43,7 @@ std::string ProgressReport::line(std::int32_t isomer,
   char numbers[160];
   std::snprintf(numbers, sizeof numbers, "%d%s%d%s%.1f%s", isomer, messages::kProgressOf, total_,
                 messages::kProgressDone, rate, messages::kProgressRate);
-  std::string text = std::string(messages::kProgramName) + ": " + numbers + clockText(seconds) +
-                     messages::kProgressElapsed;
+  std::string text = numbers + clockText(seconds) + messages::kProgressElapsed;
   if (rate > 0) {
     text += clockText((total_ - isomer) / rate) + messages::kProgressRemaining;
   } else {
@@ -58,13 +57,11 @@ void ProgressReport::written(std::int32_t isomer) {
   if (!asked && !live_) return;
   const auto now = std::chrono::steady_clock::now();
   if (asked) {
-    clearLiveLine();
-    const std::string text = line(isomer, now - start_) + "\n";
-    writeFully(STDERR_FILENO, text.data(), text.size());
+    reportLine(line(isomer, now - start_));
     shown_ = now - kLiveInterval;
   }
   if (live_ && now - shown_ >= kLiveInterval) {
-    const std::string text = line(isomer, now - start_);
+    const std::string text = std::string(reportTag()) + ": " + line(isomer, now - start_);
     showLiveLine(text.data(), text.size());
     shown_ = now;
   }

@@ -25,7 +25,8 @@ class ProgressReport {
   // in place up to date at most four times a second.
   void written(std::int32_t isomer);
 
-  // The line for `isomer` records written after `elapsed` (no line end):
+  // The text of the line for `isomer` records written after `elapsed` (no
+  // tag, no line end):
   // isomers done of the total, the rate of this run, the time elapsed and
   // the estimated time remaining.
   std::string line(std::int32_t isomer, std::chrono::steady_clock::duration elapsed) const;

@@ -16,6 +16,26 @@
 namespace kavenor {
 namespace {
 
+// The kept records of result.txt as a source, for reading their
+// Fingerprints back as a fingerprint file is read.
+class KeptRecords : public RecordSource {
+ public:
+  explicit KeptRecords(std::string_view records)
+      : RecordSource(unitOf(Slot::kResult), slotFileName(Slot::kResult)), rest_(records) {}
+
+ protected:
+  bool readLine(std::string& line) override {
+    if (rest_.empty()) return false;
+    const std::size_t end = std::min(rest_.find('\n'), rest_.size());
+    line.append(rest_.substr(0, end));
+    rest_.remove_prefix(std::min(end + 1, rest_.size()));
+    return true;
+  }
+
+ private:
+  std::string_view rest_;
+};
+
 [[noreturn]] void refuse(Slot slot, const std::string& reason) {
   stopRunBecause(StopCode::kResumeRefused, unitOf(slot), slotFileName(slot), reason);
 }
@@ -73,8 +93,7 @@ std::int32_t resumeFromFiles(IsomerLoop& loop, std::span<double> table, std::int
                             const std::string& block) {
       requireSame(isomer, record, block, records, listing);
     });
-    StringSource source(records.substr(0, done * kFingerprintRecordLength),
-                        unitOf(Slot::kResult), slotFileName(Slot::kResult));
+    KeptRecords source(records);
     loadFingerprintTable(source, table.first(done));
   }
   cutSlotTo(Slot::kResult, done * kFingerprintRecordLength);

@@ -8,9 +8,6 @@
 #include <cstring>
 
 #include "runtime/file_slots.h"
-#include "runtime/progress_signal.h"
-#include "runtime/routine_stack.h"
-#include "runtime/run_end.h"
 #include "runtime/report.h"
 
 namespace kavenor {
@@ -53,7 +50,6 @@ extern "C" void onInterrupt(int signal) {
   if (handOnToMainFlow(signal)) return;
   for (const InterruptEvent& event : kEvents) {
     if (event.signal != signal) continue;
-    clearLiveLine();
     reportInterrupt(kInterruptNumber, event.event);
     closeSlotsForSignal();
     ::_exit(event.exit_status);

@@ -42,7 +42,8 @@ void showLiveLine(const char* line, std::size_t length) {
   text.append(line, length);
   // What is left of a longer line before is blanked.
   if (shown > length) text.append(shown - length, ' ').append("\r").append(line, length);
-  g_live_length = 0;
+  // A report that comes while the line is written blanks all of it.
+  g_live_length = static_cast<std::sig_atomic_t>(std::max(shown, length));
   writeFully(STDERR_FILENO, text.data(), text.size());
   g_live_length = static_cast<std::sig_atomic_t>(length);
 }

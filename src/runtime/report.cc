@@ -7,6 +7,7 @@
 
 #include "records/descriptor_write.h"
 #include "runtime/console.h"
+#include "runtime/progress_signal.h"
 #include "runtime/routine_listing.h"
 
 namespace kavenor {
@@ -17,6 +18,7 @@ std::atomic<const char*> g_tag{"kavenor"};
 static_assert(std::atomic<const char*>::is_always_lock_free);
 
 void writeStandardError(const std::string& text) {
+  clearLiveLine();
   writeFully(STDERR_FILENO, text.data(), text.size());
 }
 
@@ -66,6 +68,7 @@ void reportStop(const RunStop& stop) {
 }
 
 void reportInterrupt(int number, const char* event) {
+  clearLiveLine();
   char line[160];
   const char* end = line + sizeof line;
   char* out = append(line, end, reportTag());

@@ -1,6 +1,7 @@
 // The one reporting layer: every line that a program of this project writes
 // to standard error goes through these functions, each line beginning with
-// the program's tag.
+// the program's tag. A progress line kept in place on a terminal
+// (progress_signal.h) is erased before any of them writes.
 #pragma once
 
 #include <string_view>

@@ -4,7 +4,6 @@
 
 #include "runtime/console.h"
 #include "runtime/file_slots.h"
-#include "runtime/progress_signal.h"
 #include "runtime/report.h"
 
 namespace kavenor {
@@ -29,8 +28,6 @@ int endRun() {
 }
 
 int finishWithStop(const RunStop& stop) {
-  // The progress line kept up to date in place goes before any report.
-  clearLiveLine();
   reportStop(stop);
   try {
     closeAllSlots();

@@ -1,6 +1,6 @@
 // The build without MPI started by a real launcher with three tasks: every
-// task refuses before the dialogue with the line that names the MPI build,
-// and nothing is opened.
+// task refuses before the dialogue with the line that names the MPI build
+// (unless mpirun ended it first), and nothing is opened.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -45,7 +45,12 @@ TEST(PlainBuildUnderALauncher, EveryTaskRefuses) {
   const std::string line =
       "kavenor: started as one of several tasks of a parallel launcher, but this build runs as "
       "one process: use the MPI build (make mpi) for a job of several tasks, or start one task\n";
-  EXPECT_EQ(run.err, line + line + line);
+  // Every task that writes anything writes the refusal; mpirun ends the
+  // other tasks once the first has ended with its status, so some may be
+  // ended before they write.
+  EXPECT_FALSE(run.err.empty());
+  EXPECT_TRUE(run.err == line || run.err == line + line || run.err == line + line + line)
+      << run.err;
   EXPECT_NE(run.status, 0);
   EXPECT_EQ(run.out, "");
   for (const char* file : {"result.txt", "isomat.txt", "relat.txt"}) {

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <regex>
 #include <string>
+#include <thread>
 
 #include "faults/fault_support.h"
 
@@ -30,7 +32,9 @@ C60Run runC60(ProgramOptions options) {
   folder.copyData("C60.w0d");
   options.one_core = true;
   C60Run run{runProgram(folder.path(), c60Answers(), options), ""};
-  for (const char* file : {"result.txt", "isomat.txt", "relat.txt"}) run.files += folder.read(file);
+  for (const char* file : {"result.txt", "isomat.txt", "relat.txt"}) {
+    if (folder.exists(file)) run.files += folder.read(file);
+  }
   return run;
 }
 
@@ -54,17 +58,23 @@ TEST(Progress, SigusrOneWritesOneLineAndChangesNothingElse) {
   EXPECT_TRUE(run.files == plainRun().files) << "the files changed";
 }
 
+// At the first prompt, with no answer given: SIGUSR1 neither ends the run
+// nor writes anything; the interrupt key sent after it ends the run with
+// its report alone.
 TEST(Progress, SigusrOneAtAPromptWritesNothing) {
   TempFolder folder;
-  folder.copyData("C20.w0d");
   ProgramOptions options;
-  options.signal_after_output = " Input number of atoms\r\n";
-  options.signal_to_send = SIGUSR1;
-  ProgramResult run =
-      runProgram(folder.path(), answers({"C20.w0d", "20", "1", "0", "result.txt", ""}), options);
-  EXPECT_EQ(run.signal, 0);
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, "");
+  options.signal_after_output = " Input filename\r\n";
+  options.when_output_seen = [](pid_t program) {
+    ::kill(program, SIGUSR1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ::kill(program, SIGINT);
+  };
+  ProgramResult run = runProgram(folder.path(), "", options);
+  EXPECT_EQ(run.signal, 0) << "SIGUSR1 ended the run";
+  EXPECT_EQ(run.status, 130);
+  EXPECT_EQ(reportLines(run.err),
+            "kavenor: error (200): program aborting due to control-C event\n");
 }
 
 // Standard error on a terminal, standard output to a pipe: the line is
@@ -97,6 +107,26 @@ TEST(Progress, LineInPlaceOnATerminalIsErasedAtTheEnd) {
       << "the line is not erased at the end";
   EXPECT_TRUE(run.result.out == plainRun().result.out) << "standard output changed";
   EXPECT_TRUE(run.files == plainRun().files);
+}
+
+// A report that ends the run while the line is shown starts on a blanked
+// line of its own.
+TEST(Progress, AReportErasesTheLineInPlaceFirst) {
+  ProgramOptions options;
+  options.error_on_terminal = true;
+  options.signal_after_output = crlf("\n") + "        1200 ";
+  options.signal_to_send = SIGTERM;
+  const C60Run run = runC60(options);
+  EXPECT_EQ(run.result.status, 143);
+  const std::string& err = run.result.err;
+  const std::size_t last = err.rfind('\r');
+  ASSERT_NE(last, std::string::npos) << "no line was shown in place: " << err;
+  const std::size_t before = err.rfind('\r', last - 1);
+  ASSERT_NE(before, std::string::npos);
+  EXPECT_EQ(err.substr(before + 1, last - before - 1).find_first_not_of(' '), std::string::npos)
+      << "the line was not blanked";
+  EXPECT_EQ(reportLines(err.substr(last + 1)),
+            "kavenor: error (200): program aborting due to process-TERMINATE event\n");
 }
 
 }  // namespace

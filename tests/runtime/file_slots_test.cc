@@ -105,6 +105,43 @@ TEST_F(FileSlots, ReplaceEmptiesAnExistingFileInPlace) {
   EXPECT_EQ(after.st_mode, before.st_mode);
 }
 
+// "keep" opens as "replace" does but leaves the bytes, which can be read
+// and cut back; writing goes on after the cut.
+TEST_F(FileSlots, KeepLeavesTheBytesUntilTheyAreCutBack) {
+  folder_.write("result.txt", "first\r\nsecond\r\nthi");
+  struct stat before = statOf("result.txt");
+  openSlot(Slot::kResult, "result.txt", OpenStatus::kKeep);
+  EXPECT_EQ(folder_.read("result.txt"), "first\r\nsecond\r\nthi");
+  EXPECT_EQ(slotFileLength(Slot::kResult), 18u);
+  EXPECT_EQ(slotBytes(Slot::kResult, 7, 8), "second\r\n");
+  EXPECT_EQ(slotBytes(Slot::kResult, 15, 10), "thi") << "fewer bytes at the end";
+  cutSlotTo(Slot::kResult, 15);
+  slotSink(Slot::kResult).writeFreeForm({FreeText{"third"}});
+  closeSlot(Slot::kResult);
+  EXPECT_EQ(folder_.read("result.txt"), "first\r\nsecond\r\n third\r\n");
+  EXPECT_EQ(statOf("result.txt").st_ino, before.st_ino);
+}
+
+TEST_F(FileSlots, KeepCreatesAMissingFileEmpty) {
+  openSlot(Slot::kListing, "isomat.txt", OpenStatus::kKeep);
+  EXPECT_EQ(slotFileLength(Slot::kListing), 0u);
+  cutSlotTo(Slot::kListing, 0);
+  closeSlot(Slot::kListing);
+  EXPECT_EQ(folder_.read("isomat.txt"), "");
+}
+
+// The refusals of "replace" hold for "keep": the run's own input is not
+// written through another slot.
+TEST_F(FileSlots, KeepRefusesTheRunsOwnInput) {
+  folder_.write("isomat.txt", "graph\n");
+  openSlot(Slot::kInput, "isomat.txt", OpenStatus::kOld);
+  const std::optional<RunStop> stop =
+      stopOf([] { openSlot(Slot::kListing, "isomat.txt", OpenStatus::kKeep); });
+  ASSERT_TRUE(stop.has_value());
+  EXPECT_EQ(stop->code(), StopCode::kWrite);
+  EXPECT_EQ(folder_.read("isomat.txt"), "graph\n");
+}
+
 TEST_F(FileSlots, RecordsReachTheFileAsSoonAsTheyEnd) {
   openSlot(Slot::kListing, "isomat.txt", OpenStatus::kReplace);
   RecordSink& sink = slotSink(Slot::kListing);

@@ -57,6 +57,7 @@ TEST(AdjacencyListing, EachIsomerFollowsTheLastWithNoSeparator) {
   EXPECT_EQ(text.substr(block, 45), header("           2"));
   // The first row: atom 1 names atoms 2, 3 and 4.
   EXPECT_EQ(text.substr(45, 22), "01110000000000000000\r\n");
+  EXPECT_EQ(adjacencyListingLength(20), block) << "the length a resumed run counts blocks by";
 }
 
 }  // namespace
