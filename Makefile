@@ -21,6 +21,9 @@ WERROR ?= OFF
 CONFIGURE = cmake -DKAVENOR_WERROR=$(WERROR) --preset
 # Seconds that each fuzz target runs.
 FUZZ_SECONDS ?= 60
+# The batch system that the mpi preset's job tests start (tests/slurm), and
+# the unpacking of their C80 data.
+SLURM_PACKAGES := slurm-wlm munge xz-utils
 # clang for the clang and fuzz presets.
 CLANG_PACKAGES := clang-16 libclang-rt-16-dev
 
@@ -89,8 +92,9 @@ clang:
 	cmake --build --preset clang -j $(JOBS)
 	ctest --preset clang
 
+# The MPI build, its jobs under mpirun and under a batch system of its own.
 mpi:
-	@sh tools/install-deps.sh $(MPI_PACKAGES)
+	@sh tools/install-deps.sh $(MPI_PACKAGES) $(SLURM_PACKAGES)
 	$(CONFIGURE) mpi
 	cmake --build --preset mpi -j $(JOBS)
 	ctest --preset mpi

@@ -11,6 +11,7 @@
 #include "app/progress_report.h"
 #include "pipeline/ordered_pipeline.h"
 #include "records/run_stop.h"
+#include "records/string_sink.h"
 #include "runtime/checked_array.h"
 #include "runtime/routine_stack.h"
 #include "runtime/worker_thread.h"
@@ -70,7 +71,12 @@ class IsomerStages : public PipelineStages {
   // `outside` isomers out at flows of other processes eight times over:
   // the flows go on while the oldest isomer is still out (each place holds
   // 12 bytes per atom).
+  //
+  // The main flow's own buffers for writing are had first, before any
+  // worker takes memory: a worker can be left out, the main flow's buffers
+  // cannot, so more memory never ends a run that less memory let through.
   IsomerStages(IsomerLoop& loop, unsigned workers, std::size_t outside) : loop_(loop) {
+    reserveWriting();
     places_ = kPendingPerFlow * (workers + 1) + 8 * outside;
     pending_.reserve(places_);
     for (std::size_t p = 0; p < places_; ++p) pending_.emplace_back(loop.atoms_);
@@ -117,7 +123,7 @@ class IsomerStages : public PipelineStages {
     Pending& pending = pending_[place];
     if (loop_.listing_ != nullptr) {
       fillFromOnes(loop_.matrix_, pending.ones);
-      writeAdjacencyListing(*loop_.listing_, isomer, loop_.atoms_, loop_.matrix_);
+      writeAdjacencyListing(*loop_.listing_, isomer, loop_.atoms_, loop_.matrix_, row_);
     }
     loop_.table_[static_cast<std::size_t>(isomer - 1)] = pending.fingerprint;
     writeFingerprintRecord(loop_.console_, loop_.results_, isomer, pending.fingerprint);
@@ -125,7 +131,20 @@ class IsomerStages : public PipelineStages {
   }
 
  private:
+  // Room for a listing block and a Fingerprint record in every sink that
+  // write() uses.
+  void reserveWriting() {
+    constexpr std::size_t kRecordRoom = kFreeFormLineLength + 2;
+    loop_.console_.reserve(kRecordRoom, 0);
+    loop_.results_.reserve(kRecordRoom, 0);
+    if (loop_.listing_ == nullptr) return;
+    loop_.listing_->reserve(listingRecordBytes(loop_.atoms_),
+                            static_cast<std::size_t>(adjacencyListingLength(loop_.atoms_)));
+    row_.reserve(static_cast<std::size_t>(loop_.atoms_));
+  }
+
   IsomerLoop& loop_;
+  std::string row_;  // a listing row, built in place
   std::size_t places_ = 0;
   std::vector<Pending> pending_;
   std::vector<FingerprintScratch> scratch_;  // the main flow's, then one per worker

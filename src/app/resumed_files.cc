@@ -7,6 +7,7 @@
 #include "records/numeric_fields.h"
 #include "records/record_source.h"
 #include "records/run_stop.h"
+#include "records/string_source.h"
 #include "runtime/file_slots.h"
 #include "runtime/routine_stack.h"
 #include "spectra/adjacency_listing.h"

@@ -1,5 +1,6 @@
 #include "records/record_sink.h"
 
+#include <exception>
 #include <utility>
 
 #include "records/numeric_fields.h"
@@ -25,8 +26,15 @@ void RecordSink::endRecord(std::string& record) {
 }
 
 void RecordSink::writeFreeForm(std::initializer_list<FreeItem> items) {
-  std::string record = std::move(pending_);
-  pending_.clear();
+  // Built in the pending record itself, whose room is kept; a stop while
+  // handing a record over leaves nothing pending.
+  std::string& record = pending_;
+  struct ClearOnStop {
+    std::string& record;
+    ~ClearOnStop() {
+      if (std::uncaught_exceptions() > 0) record.clear();
+    }
+  } clear_on_stop{record};
   bool record_start = true;
   auto make_room = [&](std::size_t width) {
     if (record.size() + width > kFreeFormLineLength && !record.empty()) {
@@ -84,11 +92,20 @@ void RecordSink::beginBlock() { in_block_ = true; }
 
 void RecordSink::endBlock() {
   in_block_ = false;
-  if (!block_.empty()) {
-    std::string block = std::move(block_);
+  if (block_.empty()) return;
+  // Handed over from its own room, which is kept for the next block.
+  try {
+    emit(block_);
+  } catch (...) {
     block_.clear();
-    emit(block);
+    throw;
   }
+  block_.clear();
+}
+
+void RecordSink::reserve(std::size_t record_bytes, std::size_t block_bytes) {
+  pending_.reserve(record_bytes);
+  block_.reserve(block_bytes);
 }
 
 }  // namespace kavenor

@@ -1,6 +1,6 @@
 // Where records go: the interface of a sink of records, one complete record
-// at a time. Its kind for the console and files: DescriptorSink; the tests'
-// double: StringSink.
+// at a time. Its kind for the console and files: DescriptorSink; in memory
+// (the resume check, the tests): StringSink (records/string_sink.h).
 #pragma once
 
 #include <cstdint>
@@ -44,6 +44,12 @@ class RecordSink {
   // piece at `endBlock`, which a reader sees as the same bytes.
   void beginBlock();
   void endBlock();
+
+  // Obtains room for records of up to `record_bytes` and blocks of up to
+  // `block_bytes` (line ends included), kept for the sink's lifetime: writing
+  // such records and blocks afterwards takes no more memory. A failure is
+  // std::bad_alloc.
+  void reserve(std::size_t record_bytes, std::size_t block_bytes);
 
  protected:
   // Hands one record or one block of records (CR LF included) to the

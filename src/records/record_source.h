@@ -1,6 +1,7 @@
 // Where records come from: the interface of a source of records, one line
 // at a time. Its kinds: DescriptorSource (a file), ConsoleInput (standard
-// input), and the tests' StringSource (text in memory).
+// input), and StringSource (text in memory: a resume's kept records, the
+// tests).
 #pragma once
 
 #include <string>

@@ -52,8 +52,9 @@ class RunStop : public std::exception {
   // The message as reports print it: the text, then ", unit N, file F" when
   // the stop names a file.
   const std::string& message() const { return message_; }
-  // The same message for a terminal: every control byte of the file name
-  // (below 32, and 127) shown as '?'.
+  // The same message for a terminal: every control character of the file
+  // name shown as '?' (bytes below 32 and 127; C1, 0x80 to 0x9F, alone or
+  // UTF-8 encoded as C2 80 to C2 9F); well-formed UTF-8 otherwise stays.
   std::string messageForTerminal() const;
   // Empty when the report has no line for a system error.
   const std::string& systemText() const { return system_text_; }

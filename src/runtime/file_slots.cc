@@ -104,15 +104,31 @@ const HeldFile* slotHoldingSameFile(int fd, int unit) {
   return nullptr;
 }
 
-// A file that this run already holds in another slot is not emptied: the
-// run would destroy its own input, or write one file through two slots.
+// Whether the regular file open as `fd` is the one that standard output or
+// standard error writes to (`kavenor > result.txt`). Devices such as
+// /dev/null or a terminal may be both a stream and a slot.
+bool isStandardStreamFile(int fd) {
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  for (int stream : {STDOUT_FILENO, STDERR_FILENO}) {
+    struct stat held;
+    if (::fstat(stream, &held) != 0) continue;
+    if (held.st_dev == info.st_dev && held.st_ino == info.st_ino) return true;
+  }
+  return false;
+}
+
+// A file that this run already holds in another slot, or writes through a
+// standard stream, is not emptied: the run would destroy its own input, or
+// write one file through two descriptors.
 void refuseFileOfThisRun(int fd, int unit, const std::string& file) {
   const HeldFile* holder = slotHoldingSameFile(fd, unit);
-  if (holder == nullptr) return;
+  if (holder == nullptr && !isStandardStreamFile(fd)) return;
   closeQuietly(fd);
   stopRunBecause(StopCode::kWrite, unit, file,
-                 holder->source ? "the file is this run's own input and is kept as it is"
-                                : "the file is already written by this run");
+                 holder != nullptr && holder->source
+                     ? "the file is this run's own input and is kept as it is"
+                     : "the file is already written by this run");
 }
 
 // Opens for writing, with the same refusals whether the file is then

@@ -1,7 +1,9 @@
 // The adjacency listing: each matrix as a grid of 0 and 1 digits.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "spectra/adjacency_matrix.h"
 #include "records/record_sink.h"
@@ -13,6 +15,17 @@ namespace kavenor {
 // isomer's records reach the sink together.
 void writeAdjacencyListing(RecordSink& listing, std::int32_t isomer,
                            std::int32_t atoms, const AdjacencyMatrix& matrix);
+
+// The same, building each row in `row`, which the caller keeps between
+// calls: once it holds `atoms` characters the listing takes no memory of
+// its own.
+void writeAdjacencyListing(RecordSink& listing, std::int32_t isomer,
+                           std::int32_t atoms, const AdjacencyMatrix& matrix,
+                           std::string& row);
+
+// The bytes of the longest record of the listing at `atoms` atoms, line end
+// included: with adjacencyListingLength() room for a sink (RecordSink::reserve).
+std::size_t listingRecordBytes(std::int32_t atoms);
 
 // The bytes of one isomer's listing at `atoms` atoms (at least 1), line ends
 // included: the same for every isomer.

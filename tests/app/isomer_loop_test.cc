@@ -7,8 +7,8 @@
 
 #include "records/record_sink.h"
 #include "records/record_source.h"
-#include "support/string_sink.h"
-#include "support/string_source.h"
+#include "records/string_sink.h"
+#include "records/string_source.h"
 
 namespace kavenor {
 namespace {

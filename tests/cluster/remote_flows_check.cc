@@ -31,7 +31,7 @@
 #include "records/record_source.h"
 #include "records/run_stop.h"
 #include "support/matrix_graph_reader.h"
-#include "support/string_source.h"
+#include "records/string_source.h"
 
 namespace kavenor {
 namespace {

@@ -143,5 +143,97 @@ INSTANTIATE_TEST_SUITE_P(
                    "kavenor: severe (30): open failure, unit 11, file {folder}/isomat.txt\n"}),
     [](const ::testing::TestParamInfo<AccessCase>& info) { return info.param.name; });
 
+// A standard stream that the shell sent into a file that the run then names
+// as an output (`kavenor > result.txt`): the slot is refused before it is
+// emptied or written, so the file holds only what the stream wrote.
+struct RedirectionCase {
+  const char* name;
+  const char* redirection;  // the shell's, as a user types it
+  std::string input;
+  const char* target;       // the file that the stream and the slot share
+  int unit;
+  bool appended = false;    // the stream adds to what the file held
+};
+
+void PrintTo(const RedirectionCase& c, std::ostream* out) { *out << c.name; }
+
+class StreamIntoAnOutput : public ::testing::TestWithParam<RedirectionCase> {};
+
+// The program started by a shell that makes the redirection.
+ProgramOptions redirected(const char* redirection) {
+  ProgramOptions options;
+  options.binary = "/bin/sh";
+  options.arguments = {"-c", std::string("exec \"$0\" ") + redirection, KAVENOR_BINARY};
+  return options;
+}
+
+const std::string kHandMadeResult = "           1  -31.5278640450004     \r\n";
+
+TEST_P(StreamIntoAnOutput, IsRefusedBeforeAnythingIsWritten) {
+  const RedirectionCase& c = GetParam();
+  TempFolder folder;
+  folder.copyData("C20.w0d");
+  folder.write("result.txt", kHandMadeResult);
+  TempFolder plain;
+  plain.copyData("C20.w0d");
+  plain.write("result.txt", kHandMadeResult);
+  const std::string console = runProgram(plain.path(), c.input).out;
+
+  ProgramResult run = runProgram(folder.path(), c.input, redirected(c.redirection));
+
+  const std::string report = "kavenor: the file is already written by this run\n"
+                             "kavenor: severe (38): error during write, unit " +
+                             std::to_string(c.unit) + ", file {folder}/" + c.target + "\n";
+  EXPECT_EQ(run.status, 38) << run.err;
+  const bool error_redirected = std::string(c.redirection).find("2>") != std::string::npos;
+  std::string target = folder.read(c.target);
+  if (c.appended) {
+    ASSERT_TRUE(startsWith(target, kHandMadeResult)) << target;
+    target.erase(0, kHandMadeResult.size());
+  }
+  if (error_redirected) {
+    EXPECT_EQ(reportLines(target), inFolder(report, folder));
+    EXPECT_TRUE(startsWith(console, run.out)) << run.out;
+  } else {
+    EXPECT_EQ(reportLines(run.err), inFolder(report, folder));
+    // The console up to the question before the refused open, and no record.
+    EXPECT_TRUE(startsWith(console, target)) << target;
+    EXPECT_TRUE(endsWith(target, "\r\n")) << target;
+    EXPECT_EQ(target.find("  -"), std::string::npos) << target;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, StreamIntoAnOutput,
+    ::testing::Values(
+        RedirectionCase{"OutputIntoTheResult", "> result.txt",
+                        answers({"C20.w0d", "20", "1", "0", "result.txt", ""}), "result.txt", 12},
+        RedirectionCase{"OutputAppendedToTheResult", ">> result.txt",
+                        answers({"C20.w0d", "20", "1", "0", "result.txt", ""}), "result.txt", 12,
+                        true},
+        RedirectionCase{"OutputIntoTheListing", "> isomat.txt",
+                        answers({"C20.w0d", "20", "1", "1", "result.txt", ""}), "isomat.txt", 11},
+        RedirectionCase{"OutputIntoTheRelation", "> relat.txt",
+                        answers({"result.txt", "20", "1", "result.txt", ""}), "relat.txt", 11},
+        RedirectionCase{"ErrorIntoTheResult", "2> result.txt",
+                        answers({"C20.w0d", "20", "1", "0", "result.txt", ""}), "result.txt", 12},
+        RedirectionCase{"ErrorIntoTheRelation", "2> relat.txt",
+                        answers({"result.txt", "20", "1", "result.txt", ""}), "relat.txt", 11}),
+    [](const ::testing::TestParamInfo<RedirectionCase>& info) { return info.param.name; });
+
+// A stream sent to a device that is also named as an output is no file of
+// this run: /dev/null stays usable as both.
+TEST(StreamIntoAnOutput, ADeviceMayBeBoth) {
+  TempFolder folder;
+  folder.copyData("C20.w0d");
+  folder.write("other.txt", kHandMadeResult);
+  fs::create_symlink("/dev/null", folder / "result.txt");
+  ProgramResult run = runProgram(folder.path(),
+                                 answers({"C20.w0d", "20", "1", "0", "other.txt", ""}),
+                                 redirected("> /dev/null"));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+}
+
 }  // namespace
 }  // namespace kavenor::testing

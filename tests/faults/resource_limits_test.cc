@@ -4,12 +4,19 @@
 // run writes.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "faults/fault_support.h"
+#include "runtime/available_cores.h"
 
 namespace kavenor::testing {
 namespace {
@@ -95,6 +102,98 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"one_thread_beside_the_main_flow", kSecondLimitedUser,
                   [] { setLimit(RLIMIT_NPROC, 2); }}),
     [](const ::testing::TestParamInfo<LimitCase>& info) { return info.param.name; });
+
+// `isomers` random cubic graphs of `atoms` atoms (no loops, no double
+// edges) in the graph file format, the same bytes on every platform.
+std::string randomCubicGraphs(int atoms, int isomers, std::uint32_t seed) {
+  std::mt19937 random(seed);
+  std::string text = ">>writegraph0d planar<<\n";
+  for (int isomer = 0; isomer < isomers; ++isomer) {
+    std::vector<std::vector<int>> neighbours;
+    bool simple = false;
+    while (!simple) {
+      std::vector<int> ends;
+      for (int atom = 0; atom < 3 * atoms; ++atom) ends.push_back(atom / 3);
+      for (std::size_t i = ends.size() - 1; i > 0; --i) std::swap(ends[i], ends[random() % (i + 1)]);
+      neighbours.assign(static_cast<std::size_t>(atoms), {});
+      simple = true;
+      for (std::size_t i = 0; simple && i < ends.size(); i += 2) {
+        auto& of_first = neighbours[static_cast<std::size_t>(ends[i])];
+        simple = ends[i] != ends[i + 1] &&
+                 std::find(of_first.begin(), of_first.end(), ends[i + 1]) == of_first.end();
+        of_first.push_back(ends[i + 1]);
+        neighbours[static_cast<std::size_t>(ends[i + 1])].push_back(ends[i]);
+      }
+    }
+    for (int atom = 0; atom < atoms; ++atom) {
+      text += std::to_string(atom + 1);
+      for (int other : neighbours[static_cast<std::size_t>(atom)]) {
+        text += ' ';
+        text += std::to_string(other + 1);
+      }
+      text += "\n";
+    }
+    text += "0\n";
+  }
+  return text;
+}
+
+// Address-space limits from too little for any run up to room for every
+// worker, with the listing on: each limit either ends the run with the
+// memory stop (or the loader refuses it: too little even for one flow) or
+// lets it write exactly what an unlimited run writes, and no limit above
+// one that let a run through stops it. Workers take memory only after the
+// main flow has its own.
+TEST(AddressSpaceRange, MoreMemoryNeverDoesWorse_with_little_memory) {
+  constexpr int kAtoms = 200;
+  constexpr int kIsomers = 60;
+  constexpr rlim_t kStep = 1024 * 1024;
+  const std::string graph = randomCubicGraphs(kAtoms, kIsomers, 20);
+  const std::string input = answers(
+      {"cubic.w0d", std::to_string(kAtoms), std::to_string(kIsomers), "1", "result.txt", ""});
+  auto run = [&](rlim_t limit) {
+    TempFolder folder;
+    folder.write("cubic.w0d", graph);
+    ProgramOptions options;
+    if (limit != 0) options.in_child = [limit] { setLimit(RLIMIT_AS, limit); };
+    RunFiles files{runProgram(folder.path(), input, options), "", "", ""};
+    if (folder.exists("result.txt")) files.result = folder.read("result.txt");
+    if (folder.exists("isomat.txt")) files.listing = folder.read("isomat.txt");
+    return files;
+  };
+  const RunFiles unlimited = run(0);
+  ASSERT_EQ(unlimited.run.status, 0) << unlimited.run.err;
+
+  // Per worker a stack of 1 MiB and a scratch of a little over 300 KiB.
+  const rlim_t lowest = 12 * 1024 * 1024;
+  const rlim_t highest = lowest + (availableCores() + 8) * 2 * 1024 * 1024;
+  rlim_t first_through = 0;
+  for (rlim_t limit = lowest; limit <= highest; limit += kStep) {
+    RunFiles limited = run(limit);
+#ifdef KAVENOR_MPI_BUILD
+    // Open MPI's own start-up dies of SIGSEGV in a band just below the
+    // lowest limit that lets the MPI build through (measured: 20 MB; 18 MB
+    // the loader refuses, 24 MB runs); above it, deaths count.
+    if (first_through == 0 && limited.run.signal == SIGSEGV) continue;
+#endif
+    ASSERT_EQ(limited.run.signal, 0) << "at " << limit << " bytes";
+    const bool through = limited.run.status == 0 && limited.result == unlimited.result &&
+                         limited.listing == unlimited.listing &&
+                         limited.run.out == unlimited.run.out;
+    if (through && first_through == 0) first_through = limit;
+    if (first_through != 0) {
+      EXPECT_TRUE(through) << "at " << limit << " bytes, after " << first_through
+                           << " let the run through: status " << limited.run.status << "\n"
+                           << reportLines(limited.run.err);
+    } else {
+      // Too little for one flow: the memory stop, or the loader's refusal.
+      EXPECT_TRUE(limited.run.status == 41 || limited.run.status == 127)
+          << "at " << limit << " bytes: status " << limited.run.status << "\n"
+          << limited.run.err;
+    }
+  }
+  EXPECT_NE(first_through, 0u) << "no limit up to " << highest << " bytes let the run through";
+}
 
 }  // namespace
 }  // namespace kavenor::testing

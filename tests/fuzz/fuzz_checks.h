@@ -21,7 +21,7 @@
 #include "records/run_stop.h"
 #include "records/text_field.h"
 #include "support/matrix_graph_reader.h"
-#include "support/string_source.h"
+#include "records/string_source.h"
 
 namespace kavenor::fuzz {
 

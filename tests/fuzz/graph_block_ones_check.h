@@ -19,7 +19,7 @@
 #include "records/record_source.h"
 #include "records/run_stop.h"
 #include "runtime/file_slots.h"
-#include "support/string_source.h"
+#include "records/string_source.h"
 
 namespace kavenor::fuzz {
 

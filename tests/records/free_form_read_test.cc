@@ -14,8 +14,8 @@
 #include "records/record_sink.h"
 #include "records/run_stop.h"
 #include "support/stop_of.h"
-#include "support/string_sink.h"
-#include "support/string_source.h"
+#include "records/string_sink.h"
+#include "records/string_source.h"
 
 namespace kavenor {
 namespace {

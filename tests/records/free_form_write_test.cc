@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "records/record_sink.h"
-#include "support/string_sink.h"
+#include "records/string_sink.h"
 
 namespace kavenor {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "records/run_stop.h"
-#include "support/string_source.h"
+#include "records/string_source.h"
 
 namespace kavenor {
 namespace {

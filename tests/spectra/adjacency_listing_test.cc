@@ -6,7 +6,7 @@
 #include <string>
 
 #include "graph_fixtures.h"
-#include "support/string_sink.h"
+#include "records/string_sink.h"
 
 namespace kavenor::testing {
 namespace {

@@ -10,7 +10,7 @@
 #include "spectra/fingerprint_file.h"
 #include "records/record_source.h"
 #include "records/run_stop.h"
-#include "support/string_source.h"
+#include "records/string_source.h"
 
 namespace kavenor {
 namespace {

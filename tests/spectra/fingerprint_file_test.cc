@@ -12,8 +12,8 @@
 
 #include "records/run_stop.h"
 #include "runtime/file_slots.h"
-#include "support/string_sink.h"
-#include "support/string_source.h"
+#include "records/string_sink.h"
+#include "records/string_source.h"
 
 namespace kavenor {
 namespace {

@@ -16,7 +16,7 @@
 #include "spectra/graph_reader.h"
 #include "support/matrix_graph_reader.h"
 #include "support/matrix_ones.h"
-#include "support/string_source.h"
+#include "records/string_source.h"
 
 namespace kavenor::testing {
 namespace {

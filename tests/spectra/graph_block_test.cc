@@ -12,7 +12,7 @@
 #include "graph_fixtures.h"
 #include "records/run_stop.h"
 #include "runtime/file_slots.h"
-#include "support/string_source.h"
+#include "records/string_source.h"
 
 namespace kavenor::testing {
 namespace {

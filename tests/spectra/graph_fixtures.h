@@ -9,7 +9,7 @@
 #include "spectra/adjacency_matrix.h"
 #include "spectra/spectrum.h"
 #include "support/matrix_graph_reader.h"
-#include "support/string_source.h"
+#include "records/string_source.h"
 #include "support/temp_folder.h"
 #include "records/record_source.h"
 #include "runtime/file_slots.h"

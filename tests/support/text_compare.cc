@@ -45,6 +45,10 @@ bool endsWith(const std::string& text, const std::string& tail) {
          text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+bool startsWith(const std::string& text, const std::string& head) {
+  return text.compare(0, head.size(), head) == 0;
+}
+
 std::string inFolder(std::string text, const TempFolder& folder) {
   const std::string placeholder = "{folder}";
   const std::string where = std::filesystem::canonical(folder.path()).string();

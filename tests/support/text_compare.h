@@ -11,6 +11,7 @@ namespace kavenor::testing {
 class TempFolder;
 
 bool endsWith(const std::string& text, const std::string& tail);
+bool startsWith(const std::string& text, const std::string& head);
 
 // `text` with every "{folder}" replaced by the full path of `folder` as the
 // program names it (symbolic links resolved), for expected report lines.

@@ -1,4 +1,5 @@
-// A sink of records collecting them in memory: the tests' double of a file.
+// A sink of records collecting them in memory: the resume check's records
+// computed again, and the tests' double of a file.
 #pragma once
 
 #include <string>

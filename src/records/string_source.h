@@ -1,4 +1,5 @@
-// A source of records over text in memory: the tests' double of a file.
+// A source of records over text in memory: the kept records read back at a
+// resume, and the tests' double of a file.
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "support/string_source.h"
+#include "records/string_source.h"
 
 #include <utility>
 

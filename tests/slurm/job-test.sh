@@ -1,0 +1,199 @@
+#!/bin/sh
+# The job scripts of examples/slurm run under the test batch system
+# (slurm-cluster.sh) with `sbatch --wait`, each compared byte for byte with
+# one process of the build without MPI run here on the same input; and jobs
+# ended by the batch system's own SIGTERM (scancel, the time limit), which
+# must leave whole records and blocks, the report in the job's standard
+# error and the status 143.
+#
+#   job-test.sh CASE SOURCE_DIR PLAIN MPI W0D
+# CASE: one_node, mpi, pipeline, scancel, mpi_scancel or time_limit; PLAIN, MPI and W0D
+# are the built kavenor, MPI kavenor and kavenor-w0d. SLURM_CONF must name
+# the test batch system (slurm-cluster.sh run).
+set -eu
+[ $# -eq 5 ] || { echo "usage: job-test.sh CASE SOURCE_DIR PLAIN MPI W0D" >&2; exit 2; }
+case_name=$1
+source_dir=$2
+plain=$3
+mpi=$4
+w0d=$5
+examples=$source_dir/examples/slurm
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/kavenor-job.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+job=$work/job
+reference=$work/reference
+mkdir "$job" "$reference"
+
+fail() {
+  echo "FAIL ($case_name): $*" >&2
+  for f in "$job"/kavenor-*.err; do [ -f "$f" ] && { echo "--- $f" >&2; head -5 "$f" >&2; }; done
+  exit 1
+}
+
+# The answers that the job scripts give, for the one process.
+answers() { printf '%s\n%s\n%s\n%s\nresult.txt\n\n' "$1" "$2" "$3" "$4"; }
+
+# Runs the one process in the reference folder.
+one_process() {
+  (cd "$reference" && answers "$@" | "$plain" >console 2>errors) ||
+    fail "the one process ended with $? : $(head -1 "$reference/errors")"
+}
+
+# Submits a job from the job folder and waits for it; the status of sbatch
+# is the job's.
+submit() {
+  status=0
+  (cd "$job" && sbatch --quiet --wait "$@") || status=$?
+}
+
+# Submits a job from the job folder without waiting for it: its id goes to
+# the file `id`, and the status of `sbatch --wait` to `status` when it ends.
+submit_in_background() {
+  (
+    cd "$job"
+    ended=0
+    sbatch --parsable --wait "$@" >id || ended=$?
+    echo $ended >status
+  ) &
+  waiter=$!
+}
+
+# Cancels the job that submit_in_background submitted, waits until it ended.
+cancel_and_wait() {
+  scancel "$(cat "$job/id")"
+  wait "$waiter" || true
+  status=$(cat "$job/status")
+}
+
+# The job's files are the one process's, console and reports included.
+same_as_one_process() {
+  for file in result.txt relat.txt "$@"; do
+    cmp -s "$reference/$file" "$job/$file" || fail "$file differs from the one process's"
+  done
+  cmp -s "$reference/console" "$job"/kavenor-*.out || fail "the console differs"
+  [ ! -s "$job"/kavenor-*.err ] || fail "the job's standard error is not empty"
+  [ "$status" -eq 0 ] || fail "sbatch --wait ended with $status"
+}
+
+c80() { xz -dc "$source_dir/bench/data/C80.w0d.xz"; }
+
+# C80 three times over: 95,772 isomers.
+c80_thrice() {
+  c80
+  for _ in 1 2; do c80 | tail -n +2; done
+}
+
+# A job ended by SIGTERM: status 143, the termination report in its
+# standard error, result.txt whole records that are the one process's
+# first ones, isomat.txt whole blocks, as many or one more.
+ended_by_sigterm() {
+  total=$1
+  [ "$status" -eq 143 ] || fail "sbatch --wait ended with $status, not 143"
+  err=$(cat "$job"/kavenor-*.err)
+  case $err in
+    *process-TERMINATE*) ;;
+    *) fail "no termination report in the job's standard error: $err" ;;
+  esac
+  bytes=$(wc -c <"$job/result.txt")
+  [ $((bytes % 38)) -eq 0 ] || fail "result.txt ends inside a record ($bytes bytes)"
+  records=$((bytes / 38))
+  [ "$records" -gt 0 ] && [ "$records" -lt "$total" ] || fail "$records records: not ended mid-run"
+  cmp -s -n "$bytes" "$reference/result.txt" "$job/result.txt" || fail "result.txt is not the first records"
+  listing=$(wc -c <"$job/isomat.txt")
+  [ $((listing % 6605)) -eq 0 ] || fail "isomat.txt ends inside a block ($listing bytes)"
+  blocks=$((listing / 6605))
+  [ "$blocks" -eq "$records" ] || [ "$blocks" -eq $((records + 1)) ] ||
+    fail "$blocks blocks for $records records"
+  cmp -s -n "$listing" "$reference/isomat.txt" "$job/isomat.txt" || fail "isomat.txt is not the first blocks"
+  echo "$case_name: ended after $records of $total records, $blocks whole blocks, status $status"
+}
+
+# Waits until result.txt of the job holds `records` records.
+wait_for_records() {
+  waited=0
+  while [ ! -f "$job/result.txt" ] || [ "$(wc -c <"$job/result.txt")" -lt $(($1 * 38)) ]; do
+    waited=$((waited + 1))
+    [ $waited -le 1200 ] || fail "the job wrote no $1 records in 120 s"
+    sleep 0.1
+  done
+}
+
+case $case_name in
+  one_node)
+    cp "$source_dir/examples/C60.w0d" "$job"
+    cp "$source_dir/examples/C60.w0d" "$reference"
+    one_process C60.w0d 60 1812 1
+    KAVENOR=$plain GRAPH=C60.w0d ATOMS=60 ISOMERS=1812 LISTING=1 submit "$examples/one-node.sbatch"
+    same_as_one_process isomat.txt
+    ;;
+  mpi)
+    cp "$source_dir/examples/C60.w0d" "$job"
+    cp "$source_dir/examples/C60.w0d" "$reference"
+    one_process C60.w0d 60 1812 1
+    # One node: three ranks on it, each with a third of its cores.
+    cpus=$(( $(nproc --all) / 3 ))
+    [ "$cpus" -ge 1 ] || cpus=1
+    KAVENOR=$mpi GRAPH=C60.w0d ATOMS=60 ISOMERS=1812 LISTING=1 \
+      submit --nodes=1 --ntasks=3 --ntasks-per-node=3 --cpus-per-task="$cpus" "$examples/mpi.sbatch"
+    same_as_one_process isomat.txt
+    ;;
+  pipeline)
+    cp "$source_dir/tests/data/planar/C60.pc" "$job/C60.pc"
+    "$w0d" -o "$reference/C60.w0d" "$source_dir/tests/data/planar/C60.pc" 2>/dev/null
+    one_process C60.w0d 60 1812 0
+    KAVENOR=$plain KAVENOR_W0D=$w0d PLANAR=C60.pc submit "$examples/pipeline.sbatch"
+    cmp -s "$reference/C60.w0d" "$job/C60.w0d" || fail "the graph file differs"
+    same_as_one_process
+    ;;
+  scancel)
+    c80 >"$job/C80.w0d"
+    cp "$job/C80.w0d" "$reference"
+    one_process C80.w0d 80 31924 1
+    # The job on one core, so that it is still running when it is cancelled.
+    KAVENOR=$plain GRAPH=C80.w0d ATOMS=80 ISOMERS=31924 LISTING=1 \
+      submit_in_background --cpus-per-task=1 "$source_dir/tests/slurm/one-core.sbatch"
+    # First the progress line, asked for by SIGUSR1 to the job's program.
+    wait_for_records 1000
+    scancel --batch --signal=USR1 "$(cat "$job/id")"
+    waited=0
+    until grep -q 'isomers done' "$job"/kavenor-*.err 2>/dev/null; do
+      waited=$((waited + 1))
+      [ $waited -le 300 ] || fail "no progress line in the job's standard error"
+      sleep 0.1
+    done
+    wait_for_records 2000
+    cancel_and_wait
+    ended_by_sigterm 31924
+    grep -q '^kavenor: [0-9]* of 31924 isomers done, ' "$job"/kavenor-*.err ||
+      fail "the progress line is not in the job's standard error"
+    ;;
+  mpi_scancel)
+    # Three ranks on one node, each on every core (the test batch system
+    # binds no task to cores): C80 three times over
+    # lasts long enough to be cancelled.
+    c80_thrice >"$job/C80x3.w0d"
+    cp "$job/C80x3.w0d" "$reference"
+    one_process C80x3.w0d 80 95772 1
+    KAVENOR=$mpi GRAPH=C80x3.w0d ATOMS=80 ISOMERS=95772 LISTING=1 \
+      submit_in_background --nodes=1 --ntasks=3 --ntasks-per-node=3 --cpus-per-task=1 \
+      "$examples/mpi.sbatch"
+    wait_for_records 10000
+    cancel_and_wait
+    ended_by_sigterm 95772
+    ;;
+  time_limit)
+    c80_thrice >"$job/C80x3.w0d"
+    cp "$job/C80x3.w0d" "$reference"
+    one_process C80x3.w0d 80 95772 1
+    # About 130 s on one core; the limit of one minute ends it, at the
+    # batch system's next check of limits, within the run.
+    KAVENOR=$plain GRAPH=C80x3.w0d ATOMS=80 ISOMERS=95772 LISTING=1 \
+      submit --time=1 --cpus-per-task=1 "$source_dir/tests/slurm/one-core.sbatch"
+    ended_by_sigterm 95772
+    ;;
+  *)
+    echo "job-test.sh: no case $case_name" >&2
+    exit 2
+    ;;
+esac
