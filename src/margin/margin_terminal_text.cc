@@ -5,28 +5,12 @@
 #include <cerrno>
 #include <cstddef>
 
+#include "records/terminal_text.h"
+
 namespace kavenor {
 
-std::string terminalSafe(const std::string& text) {
-  std::string shown;
-  shown.reserve(text.size());
-  for (std::size_t k = 0; k < text.size(); ++k) {
-    const auto byte = static_cast<unsigned char>(text[k]);
-    const auto next = k + 1 < text.size() ? static_cast<unsigned char>(text[k + 1]) : 0;
-    if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {
-      shown += '?';
-      ++k;
-    } else if ((byte < 0x20 && byte != '\n') || (byte >= 0x7F && byte <= 0x9F)) {
-      shown += '?';
-    } else {
-      shown += text[k];
-    }
-  }
-  return shown;
-}
-
 std::string shownOn(int fd, const std::string& text) {
-  return ::isatty(fd) == 1 ? terminalSafe(text) : text;
+  return ::isatty(fd) == 1 ? terminalSafe(text, true) : text;
 }
 
 bool writeShown(int fd, const std::string& text) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "margin/margin_terminal_text.h"
+#include "records/terminal_text.h"
 #include "support/program_run.h"
 #include "support/temp_folder.h"
 
@@ -23,8 +24,8 @@ struct TerminalCase {
 class MarginOnATerminal : public ::testing::TestWithParam<TerminalCase> {};
 
 TEST_P(MarginOnATerminal, TerminalSafeShowsControlBytesAsQuestionMarks) {
-  EXPECT_EQ(terminalSafe(GetParam().raw), GetParam().shown);
-  EXPECT_EQ(terminalSafe(GetParam().raw + "\n"), GetParam().shown + "\n");
+  EXPECT_EQ(terminalSafe(GetParam().raw, true), GetParam().shown);
+  EXPECT_EQ(terminalSafe(GetParam().raw + "\n", true), GetParam().shown + "\n");
 }
 
 // A usage error names the picture: on a terminal its bytes are shown, on
@@ -73,7 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TerminalCase{"c1_control_introducer", "a\x9b" "2J", "a?2J"},
                       TerminalCase{"c1_range_ends", "\x80-\x9f", "?-?"},
                       TerminalCase{"c1_introducer_in_utf8", "a\xc2\x9b" "2J", "a?2J"},
-                      TerminalCase{"utf8_letters_kept", "C\xc3\xa9\xc2\xa0x", "C\xc3\xa9\xc2\xa0x"}),
+                      TerminalCase{"utf8_letters_kept", "C\xc3\xa9\xc2\xa0x", "C\xc3\xa9\xc2\xa0x"},
+                      TerminalCase{"utf8_letter_with_continuation_in_c1_range_kept",
+                                   "\xc4\x80\xe2\x80\x9c", "\xc4\x80\xe2\x80\x9c"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

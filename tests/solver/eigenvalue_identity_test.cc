@@ -14,7 +14,7 @@
 #include "solver_libraries.h"
 #include "spectra/adjacency_matrix.h"
 #include "support/matrix_graph_reader.h"
-#include "support/string_source.h"
+#include "records/string_source.h"
 #include "support/temp_folder.h"
 #include "runtime/file_slots.h"
 
