@@ -79,9 +79,11 @@ same_as_one_process() {
 c80() { xz -dc "$source_dir/bench/data/C80.w0d.xz"; }
 
 # C80 three times over: 95,772 isomers.
-c80_thrice() {
+# The C80 set `copies` times over, one graph file.
+c80_times() {
   c80
-  for _ in 1 2; do c80 | tail -n +2; done
+  copy=1
+  while [ "$copy" -lt "$1" ]; do c80 | tail -n +2; copy=$((copy + 1)); done
 }
 
 # A job ended by SIGTERM: status 143, the termination report in its
@@ -172,7 +174,7 @@ case $case_name in
     # Three ranks on one node, each on every core (the test batch system
     # binds no task to cores): C80 three times over
     # lasts long enough to be cancelled.
-    c80_thrice >"$job/C80x3.w0d"
+    c80_times 3 >"$job/C80x3.w0d"
     cp "$job/C80x3.w0d" "$reference"
     one_process C80x3.w0d 80 95772 1
     KAVENOR=$mpi GRAPH=C80x3.w0d ATOMS=80 ISOMERS=95772 LISTING=1 \
@@ -183,14 +185,16 @@ case $case_name in
     ended_by_sigterm 95772
     ;;
   time_limit)
-    c80_thrice >"$job/C80x3.w0d"
-    cp "$job/C80x3.w0d" "$reference"
-    one_process C80x3.w0d 80 95772 1
-    # About 130 s on one core; the limit of one minute ends it, at the
-    # batch system's next check of limits, within the run.
-    KAVENOR=$plain GRAPH=C80x3.w0d ATOMS=80 ISOMERS=95772 LISTING=1 \
+    # Nine times C80 (287,316 isomers) takes about 130 s on one core of
+    # this machine with the solver library, and several times that with the
+    # system's LAPACK; the limit of one minute ends it, at the batch
+    # system's next check of limits, within the run.
+    c80_times 9 >"$job/C80x9.w0d"
+    cp "$job/C80x9.w0d" "$reference"
+    one_process C80x9.w0d 80 287316 1
+    KAVENOR=$plain GRAPH=C80x9.w0d ATOMS=80 ISOMERS=287316 LISTING=1 \
       submit --time=1 --cpus-per-task=1 "$source_dir/tests/slurm/one-core.sbatch"
-    ended_by_sigterm 95772
+    ended_by_sigterm 287316
     ;;
   *)
     echo "job-test.sh: no case $case_name" >&2
