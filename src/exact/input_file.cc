@@ -9,6 +9,8 @@
 #include <cstring>
 #include <cstdlib>
 
+#include "records/descriptor_write.h"
+
 namespace kavenor::exact {
 
 namespace {
@@ -77,11 +79,9 @@ std::size_t InputFile::readOn(char* into, std::size_t size) {
   } while (got < 0 && errno == EINTR);
   if (got < 0) refuse("cannot read it", errno);
   if (copy_fd_ >= 0) {
-    for (ssize_t done = 0; done < got;) {
-      const ssize_t put = ::write(copy_fd_, into + done, static_cast<std::size_t>(got - done));
-      if (put < 0 && errno == EINTR) continue;
-      if (put <= 0) refuse("cannot write its temporary copy", put < 0 ? errno : ENOSPC);
-      done += put;
+    errno = 0;
+    if (writeFully(copy_fd_, into, static_cast<std::size_t>(got)) != static_cast<std::size_t>(got)) {
+      refuse("cannot write its temporary copy", errno != 0 ? errno : ENOSPC);
     }
   }
   return static_cast<std::size_t>(got);

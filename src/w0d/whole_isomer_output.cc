@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "records/descriptor_write.h"
+
 namespace kavenor {
 
 WholeIsomerOutput::WholeIsomerOutput(int descriptor, std::size_t piece)
@@ -39,17 +41,13 @@ void WholeIsomerOutput::cutBack(std::size_t reached) {
 }
 
 void WholeIsomerOutput::flush() {
-  std::size_t done = 0;
-  while (done < used_) {
-    const ssize_t wrote = ::write(descriptor_, buffer_.data() + done, used_ - done);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) {
-      const std::string reason = wrote < 0 ? std::strerror(errno) : "nothing written";
-      cutBack(done);
-      throw OutputError{reason};
-    }
-    done += static_cast<std::size_t>(wrote);
-    written_ += static_cast<std::uint64_t>(wrote);
+  errno = 0;
+  const std::size_t done = writeFully(descriptor_, buffer_.data(), used_);
+  written_ += done;
+  if (done < used_) {
+    const std::string reason = errno != 0 ? std::strerror(errno) : "nothing written";
+    cutBack(done);
+    throw OutputError{reason};
   }
   used_ = 0;
   whole_ends_.clear();
