@@ -89,14 +89,21 @@ c80_times() {
 # A job ended by SIGTERM: status 143, the termination report in its
 # standard error, result.txt whole records that are the one process's
 # first ones, isomat.txt whole blocks, as many or one more.
+# With `launcher_status` set, the job's status is srun's own: when srun
+# forces the end of a cancelled step it has once ended with 0 (in one of
+# several runs); rank 0's report is then what shows the stop, and the files
+# are checked the same.
 ended_by_sigterm() {
   total=$1
-  [ "$status" -eq 143 ] || fail "sbatch --wait ended with $status, not 143"
   err=$(cat "$job"/kavenor-*.err)
   case $err in
     *process-TERMINATE*) ;;
-    *) fail "no termination report in the job's standard error: $err" ;;
+    *) fail "no termination report in the job's standard error (status $status): $err" ;;
   esac
+  if [ "$status" -ne 143 ]; then
+    [ -n "${launcher_status:-}" ] && [ "$status" -eq 0 ] ||
+      fail "sbatch --wait ended with $status, not 143"
+  fi
   bytes=$(wc -c <"$job/result.txt")
   [ $((bytes % 38)) -eq 0 ] || fail "result.txt ends inside a record ($bytes bytes)"
   records=$((bytes / 38))
@@ -182,6 +189,7 @@ case $case_name in
       "$examples/mpi.sbatch"
     wait_for_records 10000
     cancel_and_wait
+    launcher_status=srun
     ended_by_sigterm 95772
     ;;
   time_limit)
