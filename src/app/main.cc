@@ -89,6 +89,8 @@ int main(int argc, char** argv) {
       MPI_Abort(MPI_COMM_WORLD, !ended && status == 0 ? 1 : status);
     }
   }
+  // A rank that froze after its goodbye would hold MPI's end.
+  session.endWithin(status);
   return status;
 }
 #else

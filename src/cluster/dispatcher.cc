@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "cluster/mpi_session.h"
 #include "runtime/report.h"
 
 namespace kavenor {
@@ -85,7 +86,7 @@ bool Dispatcher::close() {
   stopping_.store(true);
   thread_.join();
   if (!sayEnd() || !awaitGoodbyes()) {
-    reportLine("the compute ranks did not end");
+    reportLine(kRanksDidNotEnd);
     ended_ok_ = false;
   }
   return ended_ok_;

@@ -2,7 +2,15 @@
 
 #include <mpi.h>
 
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "runtime/report.h"
 
@@ -22,7 +30,60 @@ MpiSession::MpiSession() {
   MPI_Comm_size(MPI_COMM_WORLD, &size_);
 }
 
-MpiSession::~MpiSession() { MPI_Finalize(); }
+namespace {
+
+// A thread that ends the process with `status` unless it is told, within
+// `seconds`, that the watched call returned. Lives on the watched call's
+// stack; the destructor tells and joins.
+class EndWatch {
+ public:
+  EndWatch(int seconds, int status) : seconds_(seconds), status_(status) {
+    try {
+      thread_ = std::thread([this] { watch(); });
+    } catch (const std::system_error&) {
+    }
+  }
+  ~EndWatch() {
+    if (!thread_.joinable()) return;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      returned_ = true;
+    }
+    woken_.notify_one();
+    thread_.join();
+  }
+  EndWatch(const EndWatch&) = delete;
+  EndWatch& operator=(const EndWatch&) = delete;
+
+ private:
+  void watch() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (woken_.wait_for(lock, std::chrono::seconds(seconds_), [this] { return returned_; })) {
+      return;
+    }
+    reportLine(kRanksDidNotEnd);
+    std::fflush(nullptr);
+    ::_exit(status_ == 0 ? 1 : status_);
+  }
+
+  const int seconds_;
+  const int status_;
+  std::mutex mutex_;
+  std::condition_variable woken_;
+  bool returned_ = false;
+  std::thread thread_;
+};
+
+}  // namespace
+
+MpiSession::~MpiSession() {
+  if (!watched_) {
+    MPI_Finalize();
+    return;
+  }
+  EndWatch watch(kFinalizeSeconds, status_);
+  MPI_Finalize();
+}
 
 bool MpiSession::launched() {
   for (const char* name : {"OMPI_COMM_WORLD_SIZE", "PMIX_RANK", "PMI_RANK", "PMI_SIZE"}) {

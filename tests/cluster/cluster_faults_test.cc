@@ -154,30 +154,49 @@ TEST_P(ComputeRankAddressSpace, JobWritesWhatOneProcessWrites) {
 INSTANTIATE_TEST_SUITE_P(Limits, ComputeRankAddressSpace, ::testing::Values(64000, 68000, 90000),
                          [](const auto& info) { return std::to_string(info.param) + "kB"; });
 
-// A stopped compute rank that mpirun started, continued and killed when the
-// test is done with it, whatever the test found.
-class StoppedRank {
+// A compute rank that stopped itself (see freeze_rank.cc), found by its
+// pid once rank 0 has begun, and continued and killed when the test is
+// done with it if the job left it behind.
+class FrozenRank {
  public:
-  ~StoppedRank() {
+  ~FrozenRank() {
     if (pid_ <= 0 || processState(pid_) != 'T') return;
     ::kill(pid_, SIGCONT);
     ::kill(pid_, SIGKILL);
   }
-  void stop(pid_t pid) {
-    pid_ = pid;
-    if (pid_ > 0) ::kill(pid_, SIGSTOP);
-  }
+  void find(pid_t launcher) { pid_ = childOfRank(launcher, 1); }
   pid_t pid() const { return pid_; }
 
  private:
   pid_t pid_ = 0;
 };
 
-// Compute rank 1 stopped (SIGSTOP, as a frozen node) once the console shows
-// record 1000 of a long run: after the bound its batches are computed
-// elsewhere, and the job ends within the time bound with the files of one
-// process and status 0, the stopped rank ended with it.
-TEST(ComputeRankFrozen, OthersComputeItsIsomersAndTheJobEndsWithStatusZero) {
+struct Freeze {
+  const char* name;
+  const char* at;      // FREEZE_AT of freeze_rank.cc
+  int status;          // of the job
+  const char* report;  // a pattern of a line of its standard error
+};
+
+void PrintTo(const Freeze& freeze, std::ostream* out) { *out << freeze.name; }
+
+// Compute rank 1 freezes holding batches: after the bound they are
+// computed elsewhere, and the job ends with the files of one process and
+// status 0. Or it freezes with its work delivered, before its goodbye or
+// in MPI's end: rank 0 waits for it no longer than a bound, and the job
+// ends with every file whole and status 1. Either way the frozen rank ends with the job.
+const Freeze kFreezes[] = {
+    {"HoldingBatches", "batch", 0,
+     "kavenor: compute rank 1 gave no answer for [0-9]+[.][0-9] s; its isomers are computed "
+     "elsewhere"},
+    {"BeforeItsGoodbye", "goodbye", 1, "kavenor: the compute ranks did not end"},
+    {"InTheEndOfMpi", "end", 1, "kavenor: the compute ranks did not end"},
+};
+
+class ComputeRankFrozen : public ::testing::TestWithParam<Freeze> {};
+
+TEST_P(ComputeRankFrozen, JobEndsWithTheFilesOfOneProcess) {
+  const Freeze& freeze = GetParam();
   const std::string input =
       computeAnswers(kLongGraph, kLongIsomers) + answers({"result.txt", ""});
   TempFolder whole;
@@ -188,28 +207,32 @@ TEST(ComputeRankFrozen, OthersComputeItsIsomersAndTheJobEndsWithStatusZero) {
   TempFolder folder;
   writeLongGraph(folder);
   ProgramOptions options;
-  launchWith(options, launcher("vader,self"));
-  options.arguments.push_back(KAVENOR_BINARY);
-  options.signal_after_output = "        1000  ";
-  StoppedRank stopped;
-  options.when_output_seen = [&stopped](pid_t mpirun) { stopped.stop(childOfRank(mpirun, 1)); };
-  options.timeout = std::chrono::seconds(60);
+  std::vector<std::string> command = launcher("vader,self");
+  command.insert(command.end(), {"-x", std::string("LD_PRELOAD=") + KAVENOR_FREEZE_RANK, "-x",
+                                 "FREEZE_RANK=1", "-x", std::string("FREEZE_AT=") + freeze.at,
+                                 KAVENOR_BINARY});
+  launchWith(options, command);
+  options.signal_after_output = " Please wait...";
+  FrozenRank frozen;
+  options.when_output_seen = [&frozen](pid_t mpirun) { frozen.find(mpirun); };
+  options.timeout = std::chrono::seconds(120);
   options.timeout_signal = SIGTERM;
   ProgramResult run = runProgram(folder.path(), input, options);
 
-  ASSERT_GT(stopped.pid(), 0) << "compute rank 1 was not found";
+  ASSERT_GT(frozen.pid(), 0) << "compute rank 1 was not found";
   EXPECT_FALSE(run.timed_out) << "the job hung with a frozen compute rank";
-  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.status, freeze.status) << run.err;
   EXPECT_TRUE(folder.read("result.txt") == whole.read("result.txt")) << "result.txt differs";
   EXPECT_TRUE(run.out == single.out) << "standard output differs";
   // On a machine loaded enough, another rank may be given up on too.
   EXPECT_TRUE(std::regex_search(reportLines(run.err),
-                                std::regex("(^|\n)kavenor: compute rank 1 gave no answer for "
-                                           "[0-9]+[.][0-9] s; its isomers are computed "
-                                           "elsewhere\n")))
+                                std::regex(std::string("(^|\n)") + freeze.report + "\n")))
       << run.err;
-  EXPECT_NE(processState(stopped.pid()), 'T') << "the frozen rank was left behind";
+  EXPECT_NE(processState(frozen.pid()), 'T') << "the frozen rank was left behind";
 }
+
+INSTANTIATE_TEST_SUITE_P(Freezes, ComputeRankFrozen, ::testing::ValuesIn(kFreezes),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kavenor::testing

@@ -10,13 +10,18 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 #include <tuple>
 #include <utility>
 
 namespace kavenor::testing {
 
 namespace {
+
+// How long a program has to end on the timeout's signal before SIGKILL.
+constexpr std::chrono::seconds kTimeoutGrace{10};
 
 // In the child: every signal at its default disposition and none blocked,
 // as a batch system starts a job, whatever the test runner set for itself.
@@ -202,7 +207,21 @@ ProgramResult runProgram(const std::filesystem::path& folder, const std::string&
   ProgramResult result;
   Exchange(child, pipes, input, options).run(result);
   int status = 0;
-  ::waitpid(child, &status, 0);
+  if (result.timed_out) {
+    // A program that does not end on the timeout's signal either is killed:
+    // the test fails instead of hanging.
+    const auto deadline = std::chrono::steady_clock::now() + kTimeoutGrace;
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  } else {
+    ::waitpid(child, &status, 0);
+  }
   if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   return result;

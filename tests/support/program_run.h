@@ -49,7 +49,7 @@ struct ProgramOptions {
   std::string binary = KAVENOR_BINARY;
   std::vector<std::string> arguments;
   // What the timeout sends (a launcher may need the chance to end what it
-  // started).
+  // started); a program still there 10 s later is killed.
   int timeout_signal = SIGKILL;
 };
 
