@@ -86,6 +86,9 @@ int main(int argc, char** argv) {
     // with the whole job.
     if (!ended || flows.ranksLeftBehind()) {
       std::fflush(nullptr);
+      // The launcher's SIGTERM that ends the job ends rank 0 too: its
+      // report is made.
+      kavenor::installQuietTermination();
       MPI_Abort(MPI_COMM_WORLD, !ended && status == 0 ? 1 : status);
     }
   }

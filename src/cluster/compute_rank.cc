@@ -221,6 +221,10 @@ int runComputeRank() {
   if (MPI_Send(nullptr, 0, MPI_BYTE, kRoot, wire::kBye, MPI_COMM_WORLD) != MPI_SUCCESS) {
     return brokenMessage("MPI failed to say goodbye");
   }
+  MPI_Status release;
+  if (awaitMessage(kIdleWait, release) != wire::kRelease || !receiveEmpty(wire::kRelease)) {
+    return brokenMessage("unexpected message after the goodbye");
+  }
   return 0;
 }
 

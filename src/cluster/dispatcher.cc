@@ -85,7 +85,9 @@ bool Dispatcher::close() {
   closed_ = true;
   stopping_.store(true);
   thread_.join();
-  if (!sayEnd() || !awaitGoodbyes()) {
+  // The caller ends the job; the others are left serving.
+  if (ranksLeftBehind()) return ended_ok_;
+  if (!sayEnd() || !awaitGoodbyes() || !release()) {
     reportLine(kRanksDidNotEnd);
     ended_ok_ = false;
   }
@@ -101,6 +103,18 @@ bool Dispatcher::sayEnd() {
   for (RankLink& link : links_) {
     if (link.state != State::kLive && link.state != State::kWithdrawn) continue;
     if (MPI_Send(nullptr, 0, MPI_BYTE, link.rank, wire::kEnd, MPI_COMM_WORLD) != MPI_SUCCESS) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Lets every rank that said goodbye begin MPI's end.
+bool Dispatcher::release() {
+  for (RankLink& link : links_) {
+    if (link.state != State::kEnded) continue;
+    if (MPI_Send(nullptr, 0, MPI_BYTE, link.rank, wire::kRelease, MPI_COMM_WORLD) !=
+        MPI_SUCCESS) {
       return false;
     }
   }

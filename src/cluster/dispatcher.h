@@ -62,9 +62,12 @@ class Dispatcher : public OutsideFlows {
   // Stops the dispatcher at once (what is in flight is abandoned: call it
   // once every Fingerprint that will be written has been delivered, or on a
   // stop), tells every compute rank that is not given up to end and waits,
-  // for a few seconds at most, until each has done so. True when each
-  // compute rank ended or was given up with its batches computed elsewhere;
-  // false otherwise, after a report on standard error. Idempotent.
+  // for a few seconds at most, until each has done so. With a rank given up
+  // on (see ranksLeftBehind()) it tells none: the caller ends the job, and
+  // no rank is then in MPI's end (Open MPI 4.1's mpirun was seen to hang or
+  // crash ending a job with a rank there). True when each compute rank
+  // ended or was given up with its batches computed elsewhere; false
+  // otherwise, after a report on standard error. Idempotent.
   bool close() override;
   // After close(): a compute rank was given up on and may never end by
   // itself (MPI_Finalize would wait for it): the job must be ended with
@@ -114,6 +117,7 @@ class Dispatcher : public OutsideFlows {
   bool inFlight() const;
   bool sayEnd();
   bool awaitGoodbyes();
+  bool release();
 
   std::vector<RankLink> links_;
   IsomerFeed* feed_ = nullptr;

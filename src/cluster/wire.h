@@ -15,7 +15,9 @@ namespace kavenor::wire {
 // when a compute branch begins, then kBatch messages; the rank returns each
 // batch as one kResults message, which is also its request for the next;
 // kEnd (empty) ends the rank, which answers kBye (empty) and sends nothing
-// more. A rank that starts fewer workers than it greeted with sends
+// more; it begins MPI's end when kRelease (empty) follows, which rank 0
+// sends once every rank has said goodbye (a job that rank 0 ends instead
+// has then no rank in MPI's end). A rank that starts fewer workers than it greeted with sends
 // kWorkers (the count started, one int32) before any results, and rank 0
 // sizes its later batches for them. A rank that can compute nothing after the start (no worker thread or
 // no memory to be had) sends kWithdraw (empty) instead of any further
@@ -29,7 +31,8 @@ enum Tag : int {
   kEnd = 5,
   kBye = 6,
   kWithdraw = 7,
-  kWorkers = 8
+  kWorkers = 8,
+  kRelease = 9
 };
 
 // Batches a compute rank may hold at once (given, computing, or computed

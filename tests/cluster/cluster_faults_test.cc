@@ -154,7 +154,7 @@ TEST_P(ComputeRankAddressSpace, JobWritesWhatOneProcessWrites) {
 INSTANTIATE_TEST_SUITE_P(Limits, ComputeRankAddressSpace, ::testing::Values(64000, 68000, 90000),
                          [](const auto& info) { return std::to_string(info.param) + "kB"; });
 
-// A compute rank that stopped itself (see freeze_rank.cc), found by its
+// A compute rank that stopped itself (see halt_rank.cc), found by its
 // pid once rank 0 has begun, and continued and killed when the test is
 // done with it if the job left it behind.
 class FrozenRank {
@@ -173,7 +173,7 @@ class FrozenRank {
 
 struct Freeze {
   const char* name;
-  const char* at;      // FREEZE_AT of freeze_rank.cc
+  const char* at;      // HALT_AT of halt_rank.cc
   int status;          // of the job
   const char* report;  // a pattern of a line of its standard error
 };
@@ -186,7 +186,7 @@ void PrintTo(const Freeze& freeze, std::ostream* out) { *out << freeze.name; }
 // in MPI's end: rank 0 waits for it no longer than a bound, and the job
 // ends with every file whole and status 1. Either way the frozen rank ends with the job.
 const Freeze kFreezes[] = {
-    {"HoldingBatches", "batch", 0,
+    {"HoldingBatches", "batch:2", 0,
      "kavenor: compute rank 1 gave no answer for [0-9]+[.][0-9] s; its isomers are computed "
      "elsewhere"},
     {"BeforeItsGoodbye", "goodbye", 1, "kavenor: the compute ranks did not end"},
@@ -208,8 +208,8 @@ TEST_P(ComputeRankFrozen, JobEndsWithTheFilesOfOneProcess) {
   writeLongGraph(folder);
   ProgramOptions options;
   std::vector<std::string> command = launcher("vader,self");
-  command.insert(command.end(), {"-x", std::string("LD_PRELOAD=") + KAVENOR_FREEZE_RANK, "-x",
-                                 "FREEZE_RANK=1", "-x", std::string("FREEZE_AT=") + freeze.at,
+  command.insert(command.end(), {"-x", std::string("LD_PRELOAD=") + KAVENOR_HALT_RANK, "-x",
+                                 "HALT_RANK=1", "-x", std::string("HALT_AT=") + freeze.at,
                                  KAVENOR_BINARY});
   launchWith(options, command);
   options.signal_after_output = " Please wait...";

@@ -111,8 +111,9 @@ TEST(ComputeRankKilled, JobEndsWithNonZeroStatusAndWholeRecords) {
   EXPECT_LT(linesOf(records).size(), static_cast<std::size_t>(kIsomers));
 }
 
-// The program itself under mpirun: compute rank 1 killed once the console
-// shows record 1000 of a long run.
+// The program itself under mpirun: compute rank 1 killed (SIGKILL, by
+// itself: halt_rank.cc) when its fourth batch arrives (it has answered one
+// by then: it holds three at most), in the middle of a long run.
 TEST(ComputeRankKilled, ProgramJobEndsAndKeepsWholeCorrectRecords) {
   const std::string c60 = readFile(std::filesystem::path(KAVENOR_EXAMPLES) / "C60.w0d");
   const std::string blocks = c60.substr(c60.find('\n') + 1);
@@ -128,24 +129,19 @@ TEST(ComputeRankKilled, ProgramJobEndsAndKeepsWholeCorrectRecords) {
   folder.write("graph.w0d", graph);
   ProgramOptions options;
   std::vector<std::string> command = launcher("vader,self");
-  command.push_back(KAVENOR_BINARY);
+  command.insert(command.end(), {"-x", std::string("LD_PRELOAD=") + KAVENOR_HALT_RANK, "-x",
+                                 "HALT_RANK=1", "-x", "HALT_AT=batch:4", "-x", "HALT_BY=kill",
+                                 KAVENOR_BINARY});
   launchWith(options, command);
-  options.signal_after_output = "        1000  ";
-  pid_t killed = 0;
-  options.when_output_seen = [&killed](pid_t mpirun) {
-    killed = childOfRank(mpirun, 1);
-    if (killed > 0) ::kill(killed, SIGKILL);
-  };
   options.timeout = std::chrono::seconds(60);
   options.timeout_signal = SIGTERM;
   ProgramResult run = runProgram(folder.path(), input, options);
 
-  ASSERT_GT(killed, 0) << "compute rank 1 was not found";
   EXPECT_FALSE(run.timed_out) << "the job hung after its compute rank was killed";
-  EXPECT_NE(run.status, 0) << run.err;
+  EXPECT_EQ(run.status, 128 + SIGKILL) << run.err;
   const std::string kept = folder.read("result.txt");
   EXPECT_EQ(kept.size() % 38, 0u) << "a torn record";
-  EXPECT_GE(kept.size(), 999u * 38) << "records before the kill are kept";
+  EXPECT_GT(kept.size(), 0u) << "records before the kill are kept";
   EXPECT_LT(kept.size(), full.size());
   EXPECT_EQ(kept, full.substr(0, kept.size())) << "records are those of the whole run";
 }
