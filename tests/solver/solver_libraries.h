@@ -47,7 +47,7 @@ struct IsomerSet {
   std::int32_t isomers = 0;
 };
 
-// Every isomer set the repository ships: C20, C40, C60, C70 and C80.
+// Every isomer set the repository ships, C20 to C80, in order of size.
 std::vector<IsomerSet> shippedIsomerSets();
 
 }  // namespace kavenor::testing
