@@ -10,17 +10,17 @@
 
 namespace kavenor::wire {
 
-// Message tags. A compute rank sends kHello (its worker count, one int32)
-// as soon as it starts; rank 0 answers kStart (the atom count, one int32)
-// when a compute branch begins, then kBatch messages; the rank returns each
-// batch as one kResults message, which is also its request for the next;
-// kEnd (empty) ends the rank, which answers kBye (empty) and sends nothing
-// more; it begins MPI's end when kRelease (empty) follows, which rank 0
-// sends once every rank has said goodbye (a job that rank 0 ends instead
-// has then no rank in MPI's end). A rank that starts fewer workers than it greeted with sends
-// kWorkers (the count started, one int32) before any results, and rank 0
-// sizes its later batches for them. A rank that can compute nothing after the start (no worker thread or
-// no memory to be had) sends kWithdraw (empty) instead of any further
+// Message tags. A compute rank sends kHello (its worker count, one int32) as
+// soon as it starts; rank 0 answers kStart (the atom count, one int32) when a
+// compute branch begins, then kBatch messages; the rank returns each batch as
+// one kResults message, which is also its request for the next; kEnd (empty)
+// ends the rank, which answers kBye (empty) and sends nothing more; it begins
+// MPI's end when kRelease (empty) follows, which rank 0 sends once every rank
+// has said goodbye (a job that rank 0 ends instead has then no rank in MPI's
+// end). A rank that starts fewer workers than it greeted with sends kWorkers
+// (the count started, one int32) before any results, and rank 0 sizes its later
+// batches for them. A rank that can compute nothing after the start (no worker
+// thread or no memory to be had) sends kWithdraw (empty) instead of any further
 // results: rank 0 gives its batches to others and sends it nothing but kEnd;
 // batches already on their way are dropped by the rank.
 enum Tag : int {
