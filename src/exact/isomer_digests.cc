@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "exact/graph_block_text.h"
+#include "exact/graph_file_by_place.h"
 #include "exact/planar_code_digests.h"
 
 namespace kavenor::exact {
@@ -36,15 +37,6 @@ struct Share {
   std::uint64_t embedded = 0;
   std::optional<WorkerFault> fault;
 };
-
-// Computes the entry of the block `text` at `offset`; false with the fault.
-bool digestBlock(std::string_view text, std::uint64_t offset, IsomerScratch& scratch,
-                 std::vector<std::int32_t>& neighbours, IsomerEntry& entry, bool& embedded,
-                 std::string& fault) {
-  if (!parseGraphBlock(text, neighbours, fault)) return false;
-  return digestNeighbours(neighbours, offset, static_cast<std::uint32_t>(text.size()), scratch,
-                          entry, embedded, fault);
-}
 
 // Where the first separator line at or after `from` begins, or npos.
 std::size_t nextSeparator(std::string_view region, std::size_t from, std::size_t& after) {
@@ -72,24 +64,28 @@ void runShare(std::string_view region, std::uint64_t region_offset, bool at_end,
     const std::size_t separator = nextSeparator(region, share.from, begin);
     if (separator == std::string_view::npos || separator >= share.to) return;
   }
+  std::string fault;
   while (begin < region.size()) {
-    std::size_t after = 0;
-    std::size_t end = nextSeparator(region, begin, after);
-    if (end == std::string_view::npos) end = region.size();
-    const std::string_view text = region.substr(begin, end - begin);
-    if (!(at_end && end == region.size() && isBlankText(text))) {
+    BlockEnd stop;
+    if (!readGraphBlock(region, begin, neighbours, fault, stop)) {
+      share.fault = WorkerFault{share.entries.size(), std::move(fault)};
+      return;
+    }
+    const std::string_view text = region.substr(begin, stop.end - begin);
+    if (!(at_end && stop.end == region.size() && isBlankText(text))) {
       IsomerEntry entry;
       bool embedded = false;
-      std::string fault;
-      if (!digestBlock(text, region_offset + begin, scratch, neighbours, entry, embedded, fault)) {
+      if (!digestNeighbours(neighbours, region_offset + begin,
+                            static_cast<std::uint32_t>(text.size()), scratch, entry, embedded,
+                            fault)) {
         share.fault = WorkerFault{share.entries.size(), std::move(fault)};
         return;
       }
       share.entries.push_back(entry);
       share.embedded += embedded;
     }
-    if (end >= share.to || end == region.size()) return;
-    begin = after;
+    if (stop.end >= share.to || stop.end == region.size()) return;
+    begin = stop.after;
   }
 }
 
@@ -241,6 +237,9 @@ FileDigests digestInput(InputFile& input, unsigned threads) {
   }
   start.resize(got);
   if (start == kPlanarCodeMark) return digestPlanarCode(input, std::move(start), threads);
+  if (input.readableByPlace()) {
+    return digestGraphFileByPlace(input, threads, shareBytesFor(input.sizeNow(), threads));
+  }
   return digestGraphFile(input, std::move(start), threads);
 }
 

@@ -18,7 +18,9 @@ namespace kavenor::exact {
 // is not a 3-connected cubic plane graph. `threads` >= 1.
 FileDigests digestInput(InputFile& input, unsigned threads);
 
-// The graph file: its first line is the header, then graph blocks each
+// The graph file read from the start, for an input that cannot be read by
+// place (a pipe, standard input from one; see graph_file_by_place.h for
+// the others): its first line is the header, then graph blocks each
 // ended by a separator line (see graph_block_text.h; the last one may end
 // with the file). `start` holds the bytes already read from `input`.
 FileDigests digestGraphFile(InputFile& input, std::string start, unsigned threads);
