@@ -57,19 +57,15 @@ bool isThreeConnected(const PlaneGraph& graph, Faces& faces) {
   return true;
 }
 
-std::int32_t rarestFaceSize(const Faces& faces) {
-  std::vector<std::int32_t> sizes(faces.face_size);
-  std::sort(sizes.begin(), sizes.end());
+std::int32_t rarestFaceSize(const Faces& faces, std::vector<std::int32_t>& counts) {
+  const std::int32_t* sizes = faces.face_size.data();
+  std::int32_t largest = 0;
+  for (std::int32_t f = 0; f < faces.count(); ++f) largest = std::max(largest, sizes[f]);
+  counts.assign(static_cast<std::size_t>(largest) + 1, 0);
+  for (std::int32_t f = 0; f < faces.count(); ++f) ++counts[sizes[f]];
   std::int32_t best_size = 0;
-  std::size_t best_count = 0;
-  for (std::size_t k = 0; k < sizes.size();) {
-    std::size_t end = k;
-    while (end < sizes.size() && sizes[end] == sizes[k]) ++end;
-    if (best_count == 0 || end - k < best_count) {
-      best_count = end - k;
-      best_size = sizes[k];
-    }
-    k = end;
+  for (std::int32_t size = 1; size <= largest; ++size) {
+    if (counts[size] > 0 && (best_size == 0 || counts[size] < counts[best_size])) best_size = size;
   }
   return best_size;
 }

@@ -35,7 +35,8 @@ bool isSphereEmbedding(const PlaneGraph& graph, const Faces& faces);
 // and a 2-edge cut is two faces sharing two edges; neither may occur.
 bool isThreeConnected(const PlaneGraph& graph, Faces& faces);
 
-// The face size that the fewest faces have (the smaller size on a tie).
-std::int32_t rarestFaceSize(const Faces& faces);
+// The face size that the fewest faces have (the smaller size on a tie);
+// `counts` is scratch.
+std::int32_t rarestFaceSize(const Faces& faces, std::vector<std::int32_t>& counts);
 
 }  // namespace kavenor::exact

@@ -17,20 +17,24 @@ namespace {
 
 std::string vertexText(std::int32_t v) { return "vertex " + std::to_string(v + 1); }
 
-// Dart of `from` that leads to `to`, or -1.
-std::int32_t dartTo(const PlaneGraph& graph, std::int32_t from, std::int32_t to) {
-  for (std::int32_t i = 0; i < 3; ++i) {
-    if (graph.head[3 * from + i] == to) return 3 * from + i;
-  }
-  return -1;
-}
 
 }  // namespace
 
 void linkReverseDarts(PlaneGraph& graph) {
   graph.reverse.resize(graph.head.size());
-  for (std::int32_t d = 0; d < static_cast<std::int32_t>(graph.head.size()); ++d) {
-    graph.reverse[d] = dartTo(graph, graph.head[d], d / 3);
+  const std::int32_t* head = graph.head.data();
+  std::int32_t* reverse = graph.reverse.data();
+  const auto darts = static_cast<std::int32_t>(graph.head.size());
+  // The place of the tail among the head's three neighbours, found without
+  // a branch: -1 when the head does not list it.
+  for (std::int32_t d = 0, v = 0; d < darts; d += 3, ++v) {
+    for (std::int32_t i = 0; i < 3; ++i) {
+      const std::int32_t w = head[d + i];
+      const std::int32_t* back = head + 3 * w;
+      const std::int32_t place = (back[1] == v) | ((back[2] == v) << 1);
+      const bool found = back[0] == v || place != 0;
+      reverse[d + i] = found ? 3 * w + place : -1;
+    }
   }
 }
 

@@ -39,7 +39,8 @@ ShapeFault buildPlaneGraph(const std::vector<std::int32_t>& neighbours, PlaneGra
 // True when every vertex can be reached from vertex 0.
 bool isConnected(const PlaneGraph& graph, std::vector<std::int32_t>& scratch);
 
-// Sets graph.reverse from graph.head (every bond listed from both ends).
+// Sets graph.reverse from graph.head (heads in range, no vertex listing a
+// neighbour twice); -1 for a dart whose head does not list its tail.
 void linkReverseDarts(PlaneGraph& graph);
 
 }  // namespace kavenor::exact
