@@ -98,24 +98,31 @@ void CanonicalCoder::chooseStarts(const PlaneGraph& graph, const Faces& faces) {
     starts_.push_back(start);
   };
   const std::int32_t length = std::min(rarest, kKeyFaces);
+  const std::uint64_t key_mask = (std::uint64_t{1} << (10 * length)) - 1;
+  // The colours of the faces across F's edges, twice over, so that every
+  // key is a window of `length` of them, read forwards or backwards; each
+  // key comes from the one before by one shift.
+  colours_.resize(2 * static_cast<std::size_t>(rarest));
   for (std::int32_t f = 0; f < faces.count(); ++f) {
     if (faces.face_size[f] != rarest) continue;
     const std::int32_t first = faces.face_start[f];
-    colours_.resize(rarest);
     for (std::int32_t j = 0; j < rarest; ++j) {
       const std::int32_t across = dart_face[reverse[face_darts[first + j]]];
-      colours_[j] = (static_cast<std::uint64_t>(std::min(faces.face_size[across], kSizeCut)) << 4) |
-                    static_cast<std::uint64_t>(std::min(borders_[across], kCountCut));
+      colours_[j] = colours_[j + rarest] =
+          (static_cast<std::uint64_t>(std::min(faces.face_size[across], kSizeCut)) << 4) |
+          static_cast<std::uint64_t>(std::min(borders_[across], kCountCut));
     }
+    // along: colours j, j + 1, ..., the first highest; back: colours j,
+    // j - 1, ..., likewise.
+    std::uint64_t along = 0;
+    std::uint64_t back = 0;
+    for (std::int32_t i = 0; i < length - 1; ++i) along = (along << 10) | colours_[i];
+    for (std::int32_t i = 0; i < length; ++i) back = (back << 10) | colours_[rarest - 1 - i];
     for (std::int32_t j = 0; j < rarest; ++j) {
-      std::uint64_t along = 0;
-      std::uint64_t back = 0;
-      for (std::int32_t i = 0, a = j, b = j; i < length; ++i) {
-        along = (along << 10) | colours_[a];
-        back = (back << 10) | colours_[b];
-        a = a + 1 == rarest ? 0 : a + 1;
-        b = b == 0 ? rarest - 1 : b - 1;
-      }
+      along = ((along << 10) | colours_[j + length - 1]) & key_mask;
+      // back held the window from j - 1 down; j's comes by adding colour j
+      // on top and dropping the lowest.
+      back = (back >> 10) | (colours_[j] << (10 * (length - 1)));
       const std::int32_t dart = face_darts[first + j];
       consider(along, {dart, false});
       consider(back, {reverse[dart], true});

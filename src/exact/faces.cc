@@ -4,19 +4,9 @@
 
 namespace kavenor::exact {
 
-namespace {
-
-// The dart that follows `d` on its face.
-inline std::int32_t nextOnFace(const PlaneGraph& graph, std::int32_t d) {
-  const std::int32_t back = graph.reverse[d];
-  const std::int32_t w = back / 3;
-  return 3 * w + (back - 3 * w + 1) % 3;
-}
-
-}  // namespace
-
 void traceFaces(const PlaneGraph& graph, Faces& faces) {
   const auto darts = static_cast<std::int32_t>(graph.head.size());
+  const std::int32_t* next = graph.face_next.data();
   faces.dart_face.assign(darts, -1);
   faces.face_darts.resize(darts);  // every dart lies on exactly one face
   faces.face_start.clear();
@@ -26,13 +16,13 @@ void traceFaces(const PlaneGraph& graph, Faces& faces) {
   std::int32_t placed = 0;
   for (std::int32_t first = 0; first < darts; ++first) {
     if (dart_face[first] >= 0) continue;
-    const std::int32_t face = faces.count();
+    const auto face = static_cast<std::int32_t>(faces.face_size.size());
     const std::int32_t start = placed;
     std::int32_t d = first;
     do {
       dart_face[d] = face;
       face_darts[placed++] = d;
-      d = nextOnFace(graph, d);
+      d = next[d];
     } while (d != first);
     faces.face_start.push_back(start);
     faces.face_size.push_back(placed - start);

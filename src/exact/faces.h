@@ -23,7 +23,8 @@ struct Faces {
   std::int32_t count() const { return static_cast<std::int32_t>(face_size.size()); }
 };
 
-// Traces every face of `graph` (reverse darts linked) into `faces`.
+// Traces every face of `graph` (reverse darts and face_next linked) into
+// `faces`.
 void traceFaces(const PlaneGraph& graph, Faces& faces);
 
 // True when the traced faces satisfy Euler's formula V - E + F = 2, i.e.

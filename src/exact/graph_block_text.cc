@@ -139,6 +139,47 @@ inline LineRead readPlainLine(const char*& p, std::int32_t* out) {
 }
 #endif
 
+#if defined(__SSE2__)
+// The layout generators write for fewer than 1000 atoms, "%3d %3d %3d %3d"
+// and LF in the 16 bytes at `p`, read with a few vector steps: true, with
+// `p` past the line and the three neighbours in `out`, for such a line;
+// false, without moving `p`, for any other.
+inline bool readFixedLine(const char*& p, std::int32_t* out) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const auto line_end = static_cast<std::uint32_t>(
+      _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
+  if (line_end != 0x8000u) return false;
+  const __m128i is_digit = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('0' - 1)),
+                                         _mm_cmplt_epi8(bytes, _mm_set1_epi8('9' + 1)));
+  const auto digit = static_cast<std::uint32_t>(_mm_movemask_epi8(is_digit));
+  const auto space = static_cast<std::uint32_t>(
+      _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '))));
+  // Bytes 0-14 digits or blanks; 3, 7 and 11 blanks; each field of three
+  // bytes ends in a digit, and its digits are not broken by a blank.
+  if (((digit | space) & 0x7FFFu) != 0x7FFFu || (digit & 0x8888u) != 0 ||
+      (digit & 0x4444u) != 0x4444u || (((digit & 0x1111u) << 1) & ~digit) != 0) {
+    return false;
+  }
+  const __m128i values = _mm_and_si128(_mm_sub_epi8(bytes, _mm_set1_epi8('0')), is_digit);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i weights = _mm_setr_epi16(100, 10, 1, 0, 100, 10, 1, 0);
+  const __m128i low = _mm_madd_epi16(_mm_unpacklo_epi8(values, zero), weights);
+  const __m128i high = _mm_madd_epi16(_mm_unpackhi_epi8(values, zero), weights);
+  // Each field's two partial sums added: fields 1 and 2 at 0 and 2 of the
+  // low half, 3 and 4 at 0 and 2 of the high half.
+  alignas(16) std::int32_t sums[8];
+  _mm_store_si128(reinterpret_cast<__m128i*>(sums),
+                  _mm_add_epi32(low, _mm_shuffle_epi32(low, _MM_SHUFFLE(2, 3, 0, 1))));
+  _mm_store_si128(reinterpret_cast<__m128i*>(sums + 4),
+                  _mm_add_epi32(high, _mm_shuffle_epi32(high, _MM_SHUFFLE(2, 3, 0, 1))));
+  out[0] = sums[2];
+  out[1] = sums[4];
+  out[2] = sums[6];
+  p += 16;
+  return true;
+}
+#endif
+
 // The core of both readers: records from `from` up to a separator line
 // (when `stop` is given) or the text's end.
 bool readRecords(std::string_view text, std::size_t from, std::vector<std::int32_t>& neighbours,
@@ -162,6 +203,10 @@ bool readRecords(std::string_view text, std::size_t from, std::vector<std::int32
     std::int32_t record[3];
 #if defined(__SSE2__)
     if (end - p >= 32) {
+      if (readFixedLine(p, record)) {
+        add(record);
+        continue;
+      }
       const LineRead plain = readPlainLine(p, record);
       if (plain == LineRead::kRecord) {
         add(record);

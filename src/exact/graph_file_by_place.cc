@@ -69,14 +69,15 @@ class Window {
   }
 
   // Extends until the line that begins at `line` is whole (or the input
-  // ends); gives where the next line begins (size() when none does).
+  // ends); gives where the next line begins (size() when none does). Reads
+  // on by kReadOn at first, then by doubling, for a very long line.
   std::size_t wholeLine(const InputFile& input, std::size_t line) {
-    for (std::size_t searched = line;;) {
+    for (std::size_t searched = line, more = kReadOn;; more *= 2) {
       const void* end = std::memchr(data_.get() + searched, '\n', size_ - searched);
       if (end) return static_cast<std::size_t>(static_cast<const char*>(end) - data_.get()) + 1;
       if (at_end_) return size_;
       searched = size_;
-      extend(input, std::max(kReadOn, size_));
+      extend(input, more);
     }
   }
 
