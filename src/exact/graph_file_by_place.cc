@@ -46,26 +46,31 @@ class Window {
   std::string_view view() const { return {data_.get(), size_}; }
   bool atEnd() const { return at_end_; }
 
-  // Holds the bytes from `offset` on, `size` of them or fewer at the end.
+  // Holds the bytes from `offset` on, `size` of them or fewer at the end,
+  // with room for reading on past them without moving them.
   void load(const InputFile& input, std::uint64_t offset, std::size_t size) {
     offset_ = offset;
     size_ = 0;
     at_end_ = false;
+    reserve(size + 4 * kReadOn);
     extend(input, size);
   }
 
   // Reads up to `more` bytes more; sets atEnd when the input ends first.
   void extend(const InputFile& input, std::size_t more) {
-    if (size_ + more > capacity_) {
-      const std::size_t wanted = std::max(size_ + more, capacity_ * 2);
-      auto larger = std::make_unique_for_overwrite<char[]>(wanted);
-      if (size_ > 0) std::memcpy(larger.get(), data_.get(), size_);
-      data_ = std::move(larger);
-      capacity_ = wanted;
-    }
+    if (size_ + more > capacity_) reserve(std::max(size_ + more, capacity_ * 2));
     const std::size_t got = input.readSomeAt(offset_ + size_, data_.get() + size_, more);
     size_ += got;
     if (got < more) at_end_ = true;
+  }
+
+  // Room for `wanted` bytes, the bytes held kept.
+  void reserve(std::size_t wanted) {
+    if (wanted <= capacity_) return;
+    auto larger = std::make_unique_for_overwrite<char[]>(wanted);
+    if (size_ > 0) std::memcpy(larger.get(), data_.get(), size_);
+    data_ = std::move(larger);
+    capacity_ = wanted;
   }
 
   // Extends until the line that begins at `line` is whole (or the input

@@ -48,9 +48,12 @@ class InputFile {
   std::uint64_t sizeNow() const;
 
   // Reads up to `size` bytes from `offset` (as for readAt) into `into`,
-  // fewer only at the end of the input; gives how many. Refuses on a read
-  // error. For an input readableByPlace.
-  std::size_t readSomeAt(std::uint64_t offset, char* into, std::size_t size) const;
+  // fewer only at the end of what there is; gives how many. Refuses on a
+  // read error, saying `what` ("cannot read it" unless given). Any thread
+  // may call it; for an input not readableByPlace only within what readOn
+  // has given.
+  std::size_t readSomeAt(std::uint64_t offset, char* into, std::size_t size,
+                         const char* what = "cannot read it") const;
 
  private:
   [[noreturn]] void refuse(const std::string& what, int error) const;

@@ -243,12 +243,41 @@ FileDigests digestInput(InputFile& input, unsigned threads) {
   return digestGraphFile(input, std::move(start), threads);
 }
 
+namespace {
+
+constexpr std::size_t kReadAhead = std::size_t{64} << 10;
+constexpr std::uint64_t kFollowingGap = 4096;  // at most this far past the last block "follows" it
+
+}  // namespace
+
+std::string_view BlockRereader::block(const InputFile& input, std::uint64_t offset,
+                                      std::uint32_t length) {
+  const bool follows = last_end_ != ~std::uint64_t{0} && offset >= last_end_ &&
+                       offset - last_end_ <= kFollowingGap;
+  last_end_ = offset + length;
+  if (offset >= window_offset_ && offset + length <= window_offset_ + size_) {
+    return {window_.get() + (offset - window_offset_), length};
+  }
+  const std::size_t wanted = follows ? std::max<std::size_t>(length, kReadAhead) : length;
+  if (wanted > capacity_) {
+    window_ = std::make_unique_for_overwrite<char[]>(wanted);
+    capacity_ = wanted;
+  }
+  window_offset_ = offset;
+  size_ = input.readSomeAt(offset, window_.get(), wanted, "cannot read it again");
+  if (size_ < length) {
+    size_ = 0;
+    input.readAt(offset, window_.get(), length);  // refuses as it always has
+    size_ = length;
+  }
+  return {window_.get(), length};
+}
+
 void recomputeCode(const InputFile& input, const FileDigests& digests, std::size_t number,
-                   IsomerScratch& scratch, std::string& block,
+                   IsomerScratch& scratch, BlockRereader& rereader,
                    std::vector<std::int32_t>& neighbours) {
   const IsomerEntry& entry = digests.isomers[number - 1];
-  block.resize(entry.length);
-  input.readAt(entry.offset, block.data(), block.size());
+  const std::string_view block = rereader.block(input, entry.offset, entry.length);
   std::string fault;
   const bool read = digests.format == InputFormat::kPlanarCode
                         ? planarBlockNeighbours(digests.header, block, neighbours)
