@@ -19,6 +19,8 @@ bool CanonicalCoder::walk(const PlaneGraph& graph, CodeStart start, const std::u
                           std::uint32_t* out) {
   const std::int32_t first = start.dart / 3;
   const auto& turn = kTurn[start.mirrored ? 1 : 0];
+  const std::int32_t* head = graph.head.data();
+  const std::int32_t* reverse = graph.reverse.data();
   std::int32_t* queue = queue_.data();
   std::uint32_t* number = number_.data();
   std::uint8_t* entry = entry_.data();
@@ -27,33 +29,50 @@ bool CanonicalCoder::walk(const PlaneGraph& graph, CodeStart start, const std::u
   queue[0] = first;
   std::int32_t length = 1;
   std::uint32_t next = 2;
-  bool smaller = best == nullptr;
-  bool given_up = false;
+  // The number of the neighbour through dart d, numbering it when new.
+  const auto numberOf = [&](std::int32_t d) {
+    const std::int32_t y = head[d];
+    if (number[y] == 0) {
+      number[y] = next++;
+      entry[y] = static_cast<std::uint8_t>(reverse[d] - 3 * y);
+      queue[length++] = y;
+    }
+    return number[y];
+  };
   std::size_t position = 0;
-  for (std::int32_t k = 0; k < length && !given_up; ++k) {
+  std::int32_t k = 0;
+  bool smaller = best == nullptr;
+  // While the code equals `best`, each vertex's three numbers are compared
+  // with it; from the first difference on (or without `best`) not.
+  for (; k < length && !smaller; ++k) {
     const std::int32_t x = queue[k];
     const std::uint8_t* places = turn[entry[x]];
-    for (int t = 0; t < 3; ++t) {
-      const std::int32_t d = 3 * x + places[t];
-      const std::int32_t y = graph.head[d];
-      if (number[y] == 0) {
-        number[y] = next++;
-        entry[y] = static_cast<std::uint8_t>(graph.reverse[d] - 3 * y);
-        queue[length++] = y;
+    const std::uint32_t v0 = numberOf(3 * x + places[0]);
+    const std::uint32_t v1 = numberOf(3 * x + places[1]);
+    const std::uint32_t v2 = numberOf(3 * x + places[2]);
+    const std::uint32_t* b = best + position;
+    if (v0 != b[0] || v1 != b[1] || v2 != b[2]) {
+      if (v0 != b[0] ? v0 > b[0] : v1 != b[1] ? v1 > b[1] : v2 > b[2]) {
+        for (std::int32_t j = 0; j < length; ++j) number[queue[j]] = 0;
+        return false;
       }
-      const std::uint32_t value = number[y];
-      if (!smaller) {
-        if (value > best[position]) {
-          given_up = true;
-          break;
-        }
-        smaller = value < best[position];
-      }
-      out[position++] = value;
+      smaller = true;
     }
+    out[position] = v0;
+    out[position + 1] = v1;
+    out[position + 2] = v2;
+    position += 3;
   }
-  for (std::int32_t k = 0; k < length; ++k) number[queue[k]] = 0;
-  return smaller && !given_up;
+  for (; k < length; ++k) {
+    const std::int32_t x = queue[k];
+    const std::uint8_t* places = turn[entry[x]];
+    out[position] = numberOf(3 * x + places[0]);
+    out[position + 1] = numberOf(3 * x + places[1]);
+    out[position + 2] = numberOf(3 * x + places[2]);
+    position += 3;
+  }
+  for (std::int32_t j = 0; j < length; ++j) number[queue[j]] = 0;
+  return smaller;
 }
 
 namespace {

@@ -11,7 +11,7 @@ namespace kavenor::exact {
 namespace {
 
 constexpr std::uint32_t kOtherSide = 0x80000000u;
-constexpr std::size_t kGroupsPerTake = 256;
+constexpr std::size_t kGroupsPerTake = 64;
 
 struct Key {
   CodeDigest digest;
