@@ -195,8 +195,10 @@ std::size_t shareBytesFor(std::uint64_t bytes, unsigned threads) {
   return static_cast<std::size_t>(std::clamp<std::uint64_t>(even, kSmallestShare, kLargestShare));
 }
 
-FileDigests digestGraphFileByPlace(const InputFile& input, unsigned threads,
-                                   std::size_t share_bytes) {
+namespace {
+
+// The shares of one input, cut at `share_bytes`.
+std::vector<Share> sharesOf(const InputFile& input, std::size_t share_bytes) {
   const std::uint64_t size = input.sizeNow();
   const std::uint64_t body = std::min(bodyStart(input), size);
   const std::uint64_t step = std::max<std::size_t>(1, share_bytes);
@@ -208,23 +210,38 @@ FileDigests digestGraphFileByPlace(const InputFile& input, unsigned threads,
     shares[k].first = k == 0;
     shares[k].last = k + 1 == count;
   }
+  return shares;
+}
+
+// Digests the shares of all `inputs` on `threads` workers, which take the
+// next share, all of the first input's before the second's, as they
+// finish one; none past the first share that met a fault.
+void runShares(const std::vector<const InputFile*>& inputs, std::vector<std::vector<Share>>& shares,
+               unsigned threads) {
+  std::vector<std::pair<const InputFile*, Share*>> all;
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    for (Share& share : shares[i]) all.emplace_back(inputs[i], &share);
+  }
   std::atomic<std::size_t> next{0};
   std::atomic<std::size_t> first_fault{std::numeric_limits<std::size_t>::max()};
   const auto work = [&] {
     Worker worker;
-    for (std::size_t k; (k = next++) < shares.size() && k < first_fault;) {
-      digestShare(input, shares[k], worker);
-      if (!shares[k].fault) continue;
+    for (std::size_t k; (k = next++) < all.size() && k < first_fault;) {
+      digestShare(*all[k].first, *all[k].second, worker);
+      if (!all[k].second->fault) continue;
       for (std::size_t seen = first_fault; k < seen && !first_fault.compare_exchange_weak(seen, k);) {
       }
     }
   };
-  {
-    std::vector<std::jthread> running;
-    const auto workers = static_cast<unsigned>(std::min<std::uint64_t>(std::max(1u, threads), count));
-    for (unsigned t = 1; t < workers; ++t) running.emplace_back(work);
-    work();
-  }
+  std::vector<std::jthread> running;
+  const auto workers = static_cast<unsigned>(std::min<std::size_t>(std::max(1u, threads), all.size()));
+  for (unsigned t = 1; t < workers; ++t) running.emplace_back(work);
+  work();
+}
+
+// The digests of one input from its digested shares; refuses on the first
+// fault.
+FileDigests collect(const InputFile& input, std::vector<Share>& shares) {
   FileDigests digests;
   std::size_t total = 0;
   for (const Share& share : shares) total += share.entries.size();
@@ -240,6 +257,26 @@ FileDigests digestGraphFileByPlace(const InputFile& input, unsigned threads,
     std::vector<IsomerEntry>().swap(share.entries);
   }
   return digests;
+}
+
+}  // namespace
+
+FileDigests digestGraphFileByPlace(const InputFile& input, unsigned threads,
+                                   std::size_t share_bytes) {
+  std::vector<std::vector<Share>> shares{sharesOf(input, share_bytes)};
+  runShares({&input}, shares, threads);
+  return collect(input, shares[0]);
+}
+
+std::pair<FileDigests, FileDigests> digestGraphFilesByPlace(const InputFile& first,
+                                                            const InputFile& second,
+                                                            unsigned threads) {
+  const std::uint64_t bytes = first.sizeNow() + second.sizeNow();
+  std::vector<std::vector<Share>> shares{sharesOf(first, shareBytesFor(bytes, threads)),
+                                         sharesOf(second, shareBytesFor(bytes, threads))};
+  runShares({&first, &second}, shares, threads);
+  FileDigests first_digests = collect(first, shares[0]);
+  return {std::move(first_digests), collect(second, shares[1])};
 }
 
 }  // namespace kavenor::exact

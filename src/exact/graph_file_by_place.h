@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <utility>
 
 #include "exact/input_file.h"
 #include "exact/isomer_entry.h"
@@ -28,5 +29,12 @@ std::size_t shareBytesFor(std::uint64_t bytes, unsigned threads);
 // `threads` >= 1.
 FileDigests digestGraphFileByPlace(const InputFile& input, unsigned threads,
                                    std::size_t share_bytes);
+
+// Both graph files (each as above) in one pass, the shares of both taken
+// by the same workers, so that no worker waits between them. Refuses as
+// digestGraphFileByPlace on `first`, then on `second`, would.
+std::pair<FileDigests, FileDigests> digestGraphFilesByPlace(const InputFile& first,
+                                                            const InputFile& second,
+                                                            unsigned threads);
 
 }  // namespace kavenor::exact

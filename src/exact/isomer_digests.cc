@@ -1,5 +1,7 @@
 #include "exact/isomer_digests.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -271,6 +273,42 @@ std::string_view BlockRereader::block(const InputFile& input, std::uint64_t offs
     size_ = length;
   }
   return {window_.get(), length};
+}
+
+namespace {
+
+bool isRegularFile(const std::string& name) {
+  struct stat status {};
+  return name != "-" && ::stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// True for an input read by place that does not begin with the planar
+// code header.
+bool isGraphFileByPlace(const InputFile& input) {
+  if (!input.readableByPlace()) return false;
+  std::string start(kPlanarCodeMark.size(), '\0');
+  start.resize(input.readSomeAt(0, start.data(), start.size()));
+  return start != kPlanarCodeMark;
+}
+
+}  // namespace
+
+std::pair<FileDigests, FileDigests> digestInputs(InputFile& current, const std::string& other_name,
+                                                 std::optional<InputFile>& other, unsigned threads) {
+  if (isGraphFileByPlace(current) && isRegularFile(other_name)) {
+    try {
+      other.emplace(other_name);
+    } catch (const InputRefusal&) {
+      digestInput(current, threads);  // its refusal comes first
+      throw;
+    }
+    if (isGraphFileByPlace(*other)) return digestGraphFilesByPlace(current, *other, threads);
+    FileDigests first = digestInput(current, threads);
+    return {std::move(first), digestInput(*other, threads)};
+  }
+  FileDigests first = digestInput(current, threads);
+  other.emplace(other_name);
+  return {std::move(first), digestInput(*other, threads)};
 }
 
 void recomputeCode(const InputFile& input, const FileDigests& digests, std::size_t number,

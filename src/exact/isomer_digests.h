@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +21,14 @@ namespace kavenor::exact {
 // codes. Refuses the input naming the first isomer that cannot be read or
 // is not a 3-connected cubic plane graph. `threads` >= 1.
 FileDigests digestInput(InputFile& input, unsigned threads);
+
+// Reads the input `current` and then the one named `other_name`, opened
+// into `other`, as digestInput on each in turn (a refusal of `current`
+// comes before any of `other`, which is opened only after `current` has
+// been read, unless it is a regular file). Two regular graph files are
+// read in one pass on all cores.
+std::pair<FileDigests, FileDigests> digestInputs(InputFile& current, const std::string& other_name,
+                                                 std::optional<InputFile>& other, unsigned threads);
 
 // The graph file read from the start, for an input that cannot be read by
 // place (a pipe, standard input from one; see graph_file_by_place.h for
