@@ -55,25 +55,35 @@ bool keyBefore(const Key& a, const Key& b) {
   return a.digest != b.digest ? a.digest < b.digest : a.member < b.member;
 }
 
-// Sorts `keys` by digest, then member: dealt into buckets by the digests'
-// top bits (the digests are spread evenly), each bucket then sorted.
-void sortKeys(std::vector<Key>& keys) {
-  if (keys.size() < 2) return;
-  const int bits = std::clamp(static_cast<int>(std::bit_width(keys.size() / 4)), 1, 24);
+// The keys of both inputs sorted by digest, then member: dealt straight
+// from the digests into buckets by their top bits (the digests are spread
+// evenly), each bucket then sorted; no second array of keys.
+std::vector<Key> sortedKeys(const FileDigests& current, const FileDigests& other) {
+  const std::size_t total = current.isomers.size() + other.isomers.size();
+  const int bits = std::clamp(static_cast<int>(std::bit_width(total / 4)), 1, 24);
   const std::size_t buckets = std::size_t{1} << bits;
-  const auto bucketOf = [&](const Key& key) { return key.digest.high >> (64 - bits); };
+  const auto bucketOf = [&](const CodeDigest& digest) { return digest.high >> (64 - bits); };
   std::vector<std::uint32_t> starts(buckets + 1, 0);
-  for (const Key& key : keys) ++starts[bucketOf(key) + 1];
+  for (const FileDigests* side : {&current, &other}) {
+    for (const IsomerEntry& entry : side->isomers) ++starts[bucketOf(entry.digest) + 1];
+  }
   for (std::size_t b = 0; b < buckets; ++b) starts[b + 1] += starts[b];
-  std::vector<Key> dealt(keys.size());
+  std::vector<Key> keys(total);
   {
     std::vector<std::uint32_t> at(starts.begin(), starts.end() - 1);
-    for (const Key& key : keys) dealt[at[bucketOf(key)]++] = key;
+    for (std::uint32_t k = 0; k < current.isomers.size(); ++k) {
+      const CodeDigest& digest = current.isomers[k].digest;
+      keys[at[bucketOf(digest)]++] = {digest, k};
+    }
+    for (std::uint32_t k = 0; k < other.isomers.size(); ++k) {
+      const CodeDigest& digest = other.isomers[k].digest;
+      keys[at[bucketOf(digest)]++] = {digest, k | kOtherSide};
+    }
   }
   for (std::size_t b = 0; b < buckets; ++b) {
-    std::sort(dealt.begin() + starts[b], dealt.begin() + starts[b + 1], keyBefore);
+    std::sort(keys.begin() + starts[b], keys.begin() + starts[b + 1], keyBefore);
   }
-  keys.swap(dealt);
+  return keys;
 }
 
 // The groups in the order of their first members in the files (the
@@ -101,15 +111,7 @@ void orderByPlace(const std::vector<Key>& keys, std::size_t current_count, std::
 ExactClasses classifyIsomers(const InputFile& current_input, const FileDigests& current,
                              const InputFile& other_input, const FileDigests& other,
                              unsigned threads) {
-  std::vector<Key> keys;
-  keys.reserve(current.isomers.size() + other.isomers.size());
-  for (std::uint32_t k = 0; k < current.isomers.size(); ++k) {
-    keys.push_back({current.isomers[k].digest, k});
-  }
-  for (std::uint32_t k = 0; k < other.isomers.size(); ++k) {
-    keys.push_back({other.isomers[k].digest, k | kOtherSide});
-  }
-  sortKeys(keys);
+  const std::vector<Key> keys = sortedKeys(current, other);
   ExactClasses classes;
   classes.current.resize(current.isomers.size());
   classes.other.resize(other.isomers.size());
