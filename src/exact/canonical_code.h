@@ -34,8 +34,9 @@ struct CodeStart {
 // isomorphic plane graphs. The canonical code is the smallest code over
 // the walks from every dart whose face (mirrored: the face on its other
 // side) has the rarest face size, in both senses, narrowed to those whose
-// neighbouring faces are smallest (an invariant choice, see the source). A 3-connected plane
-// graph has one embedding up to mirror image, so this decides isomorphism.
+// faces around that face give the smallest key (an invariant choice, see
+// the source). A 3-connected plane graph has one embedding up to mirror
+// image, so this decides isomorphism.
 class CanonicalCoder {
  public:
   // Writes the canonical code of `graph` (connected, with `faces` traced)
@@ -56,8 +57,14 @@ class CanonicalCoder {
   std::vector<std::uint32_t> number_;  // 0 for a vertex not numbered yet
   std::vector<std::uint8_t> entry_;    // the rotation place a vertex was reached from
   std::vector<std::int32_t> queue_;
+  // Fills starts_ with the starts to walk from.
+  void chooseStarts(const PlaneGraph& graph, const Faces& faces);
+
   std::vector<std::uint32_t> trial_;
   std::vector<CodeStart> starts_;
+  std::vector<std::int32_t> counts_;    // faces of each size
+  std::vector<std::int32_t> borders_;   // faces of the rarest size along each face
+  std::vector<std::uint64_t> colours_;  // the faces across one face's edges
 };
 
 }  // namespace kavenor::exact

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <new>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -66,9 +67,9 @@ int checkRelationFile(const std::string& name, const ExactClasses& classes,
 int run(const ExactArguments& arguments) {
   const unsigned threads = usableCores();
   InputFile current_input(arguments.current);
-  const FileDigests current = digestInput(current_input, threads);
-  InputFile other_input(arguments.other);
-  const FileDigests other = digestInput(other_input, threads);
+  std::optional<InputFile> opened_other;
+  const auto [current, other] = digestInputs(current_input, arguments.other, opened_other, threads);
+  const InputFile& other_input = *opened_other;
   const ExactClasses classes =
       classifyIsomers(current_input, current, other_input, other, threads);
   const ExactPairing pairing = pairByClasses(classes);

@@ -15,19 +15,18 @@ struct Members {
   std::vector<std::uint32_t> range_begin;
   std::vector<std::uint32_t> range_end;
 
+  // Sorted by counting: the members of each class, counted, give each
+  // class its range, and the isomers, taken in order, fill the ranges.
   Members(const std::vector<std::uint32_t>& classes, std::size_t class_count)
-      : range_begin(class_count, 0), range_end(class_count, 0) {
-    sorted.reserve(classes.size());
+      : range_begin(class_count + 1, 0), range_end(class_count, 0) {
+    for (const std::uint32_t cls : classes) ++range_begin[cls + 1];
+    for (std::size_t c = 0; c < class_count; ++c) range_begin[c + 1] += range_begin[c];
+    range_end.assign(range_begin.begin(), range_begin.end() - 1);
+    sorted.resize(classes.size());
     for (std::size_t k = 0; k < classes.size(); ++k) {
-      sorted.emplace_back(classes[k], static_cast<std::int32_t>(k + 1));
+      sorted[range_end[classes[k]]++] = {classes[k], static_cast<std::int32_t>(k + 1)};
     }
-    std::sort(sorted.begin(), sorted.end());
-    for (std::size_t begin = 0, end = 0; begin < sorted.size(); begin = end) {
-      end = begin + 1;
-      while (end < sorted.size() && sorted[end].first == sorted[begin].first) ++end;
-      range_begin[sorted[begin].first] = static_cast<std::uint32_t>(begin);
-      range_end[sorted[begin].first] = static_cast<std::uint32_t>(end);
-    }
+    range_begin.pop_back();
   }
 
   std::pair<std::size_t, std::size_t> of(std::uint32_t cls) const {

@@ -4,19 +4,9 @@
 
 namespace kavenor::exact {
 
-namespace {
-
-// The dart that follows `d` on its face.
-inline std::int32_t nextOnFace(const PlaneGraph& graph, std::int32_t d) {
-  const std::int32_t back = graph.reverse[d];
-  const std::int32_t w = back / 3;
-  return 3 * w + (back - 3 * w + 1) % 3;
-}
-
-}  // namespace
-
 void traceFaces(const PlaneGraph& graph, Faces& faces) {
   const auto darts = static_cast<std::int32_t>(graph.head.size());
+  const std::int32_t* next = graph.face_next.data();
   faces.dart_face.assign(darts, -1);
   faces.face_darts.resize(darts);  // every dart lies on exactly one face
   faces.face_start.clear();
@@ -26,13 +16,13 @@ void traceFaces(const PlaneGraph& graph, Faces& faces) {
   std::int32_t placed = 0;
   for (std::int32_t first = 0; first < darts; ++first) {
     if (dart_face[first] >= 0) continue;
-    const std::int32_t face = faces.count();
+    const auto face = static_cast<std::int32_t>(faces.face_size.size());
     const std::int32_t start = placed;
     std::int32_t d = first;
     do {
       dart_face[d] = face;
       face_darts[placed++] = d;
-      d = nextOnFace(graph, d);
+      d = next[d];
     } while (d != first);
     faces.face_start.push_back(start);
     faces.face_size.push_back(placed - start);
@@ -57,19 +47,15 @@ bool isThreeConnected(const PlaneGraph& graph, Faces& faces) {
   return true;
 }
 
-std::int32_t rarestFaceSize(const Faces& faces) {
-  std::vector<std::int32_t> sizes(faces.face_size);
-  std::sort(sizes.begin(), sizes.end());
+std::int32_t rarestFaceSize(const Faces& faces, std::vector<std::int32_t>& counts) {
+  const std::int32_t* sizes = faces.face_size.data();
+  std::int32_t largest = 0;
+  for (std::int32_t f = 0; f < faces.count(); ++f) largest = std::max(largest, sizes[f]);
+  counts.assign(static_cast<std::size_t>(largest) + 1, 0);
+  for (std::int32_t f = 0; f < faces.count(); ++f) ++counts[sizes[f]];
   std::int32_t best_size = 0;
-  std::size_t best_count = 0;
-  for (std::size_t k = 0; k < sizes.size();) {
-    std::size_t end = k;
-    while (end < sizes.size() && sizes[end] == sizes[k]) ++end;
-    if (best_count == 0 || end - k < best_count) {
-      best_count = end - k;
-      best_size = sizes[k];
-    }
-    k = end;
+  for (std::int32_t size = 1; size <= largest; ++size) {
+    if (counts[size] > 0 && (best_size == 0 || counts[size] < counts[best_size])) best_size = size;
   }
   return best_size;
 }

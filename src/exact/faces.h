@@ -23,7 +23,8 @@ struct Faces {
   std::int32_t count() const { return static_cast<std::int32_t>(face_size.size()); }
 };
 
-// Traces every face of `graph` (reverse darts linked) into `faces`.
+// Traces every face of `graph` (reverse darts and face_next linked) into
+// `faces`.
 void traceFaces(const PlaneGraph& graph, Faces& faces);
 
 // True when the traced faces satisfy Euler's formula V - E + F = 2, i.e.
@@ -35,7 +36,8 @@ bool isSphereEmbedding(const PlaneGraph& graph, const Faces& faces);
 // and a 2-edge cut is two faces sharing two edges; neither may occur.
 bool isThreeConnected(const PlaneGraph& graph, Faces& faces);
 
-// The face size that the fewest faces have (the smaller size on a tie).
-std::int32_t rarestFaceSize(const Faces& faces);
+// The face size that the fewest faces have (the smaller size on a tie);
+// `counts` is scratch.
+std::int32_t rarestFaceSize(const Faces& faces, std::vector<std::int32_t>& counts);
 
 }  // namespace kavenor::exact

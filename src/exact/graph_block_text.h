@@ -24,4 +24,20 @@ std::string_view lineAt(std::string_view text, std::size_t from, std::size_t& ne
 bool parseGraphBlock(std::string_view text, std::vector<std::int32_t>& neighbours,
                      std::string& error);
 
+// Where readGraphBlock stopped: the block's end (where its separator line
+// begins, or text.size()) and where the next block begins (past the
+// separator line's end; text.size() when there is none).
+struct BlockEnd {
+  std::size_t end = 0;
+  std::size_t after = 0;
+};
+
+// Reads the block that begins at line start `from` of `text` in one pass:
+// its records as parseGraphBlock reads them, up to the first separator line
+// or the end of `text`, with `stop` set to where it ended. The result and
+// `error` are those of parseGraphBlock on the block's text; on false `stop`
+// is not set.
+bool readGraphBlock(std::string_view text, std::size_t from, std::vector<std::int32_t>& neighbours,
+                    std::string& error, BlockEnd& stop);
+
 }  // namespace kavenor::exact

@@ -100,4 +100,27 @@ void InputFile::readAt(std::uint64_t offset, char* into, std::size_t size) const
   }
 }
 
+std::uint64_t InputFile::sizeNow() const {
+  struct stat status {};
+  if (::fstat(fd_, &status) != 0) throw InputRefusal(shownName() + ": cannot read it: " + std::strerror(errno));
+  const auto size = static_cast<std::uint64_t>(status.st_size);
+  return size > start_ ? size - start_ : 0;
+}
+
+std::size_t InputFile::readSomeAt(std::uint64_t offset, char* into, std::size_t size,
+                                  const char* what) const {
+  const int fd = copy_fd_ >= 0 ? copy_fd_ : fd_;
+  const std::uint64_t base = copy_fd_ >= 0 ? 0 : start_;
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t got =
+        ::pread(fd, into + done, size - done, static_cast<off_t>(base + offset + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) refuse(what, errno);
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return done;
+}
+
 }  // namespace kavenor::exact

@@ -39,6 +39,22 @@ class InputFile {
   // Reads `size` bytes from `offset` (of what readOn gave) into `into`.
   void readAt(std::uint64_t offset, char* into, std::size_t size) const;
 
+  // True when the input is read by place from the start (a regular file,
+  // not copied): then readSomeAt may read it from any place, on any thread.
+  bool readableByPlace() const { return copy_fd_ < 0; }
+
+  // The bytes the input holds from where it was opened, as it is now.
+  // Refuses when it cannot be told.
+  std::uint64_t sizeNow() const;
+
+  // Reads up to `size` bytes from `offset` (as for readAt) into `into`,
+  // fewer only at the end of what there is; gives how many. Refuses on a
+  // read error, saying `what` ("cannot read it" unless given). Any thread
+  // may call it; for an input not readableByPlace only within what readOn
+  // has given.
+  std::size_t readSomeAt(std::uint64_t offset, char* into, std::size_t size,
+                         const char* what = "cannot read it") const;
+
  private:
   [[noreturn]] void refuse(const std::string& what, int error) const;
 

@@ -1,5 +1,7 @@
 #include "exact/isomer_digests.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -11,6 +13,7 @@
 #include <thread>
 
 #include "exact/graph_block_text.h"
+#include "exact/graph_file_by_place.h"
 #include "exact/planar_code_digests.h"
 
 namespace kavenor::exact {
@@ -36,15 +39,6 @@ struct Share {
   std::uint64_t embedded = 0;
   std::optional<WorkerFault> fault;
 };
-
-// Computes the entry of the block `text` at `offset`; false with the fault.
-bool digestBlock(std::string_view text, std::uint64_t offset, IsomerScratch& scratch,
-                 std::vector<std::int32_t>& neighbours, IsomerEntry& entry, bool& embedded,
-                 std::string& fault) {
-  if (!parseGraphBlock(text, neighbours, fault)) return false;
-  return digestNeighbours(neighbours, offset, static_cast<std::uint32_t>(text.size()), scratch,
-                          entry, embedded, fault);
-}
 
 // Where the first separator line at or after `from` begins, or npos.
 std::size_t nextSeparator(std::string_view region, std::size_t from, std::size_t& after) {
@@ -72,24 +66,28 @@ void runShare(std::string_view region, std::uint64_t region_offset, bool at_end,
     const std::size_t separator = nextSeparator(region, share.from, begin);
     if (separator == std::string_view::npos || separator >= share.to) return;
   }
+  std::string fault;
   while (begin < region.size()) {
-    std::size_t after = 0;
-    std::size_t end = nextSeparator(region, begin, after);
-    if (end == std::string_view::npos) end = region.size();
-    const std::string_view text = region.substr(begin, end - begin);
-    if (!(at_end && end == region.size() && isBlankText(text))) {
+    BlockEnd stop;
+    if (!readGraphBlock(region, begin, neighbours, fault, stop)) {
+      share.fault = WorkerFault{share.entries.size(), std::move(fault)};
+      return;
+    }
+    const std::string_view text = region.substr(begin, stop.end - begin);
+    if (!(at_end && stop.end == region.size() && isBlankText(text))) {
       IsomerEntry entry;
       bool embedded = false;
-      std::string fault;
-      if (!digestBlock(text, region_offset + begin, scratch, neighbours, entry, embedded, fault)) {
+      if (!digestNeighbours(neighbours, region_offset + begin,
+                            static_cast<std::uint32_t>(text.size()), scratch, entry, embedded,
+                            fault)) {
         share.fault = WorkerFault{share.entries.size(), std::move(fault)};
         return;
       }
       share.entries.push_back(entry);
       share.embedded += embedded;
     }
-    if (end >= share.to || end == region.size()) return;
-    begin = after;
+    if (stop.end >= share.to || stop.end == region.size()) return;
+    begin = stop.after;
   }
 }
 
@@ -241,15 +239,83 @@ FileDigests digestInput(InputFile& input, unsigned threads) {
   }
   start.resize(got);
   if (start == kPlanarCodeMark) return digestPlanarCode(input, std::move(start), threads);
+  if (input.readableByPlace()) {
+    return digestGraphFileByPlace(input, threads, shareBytesFor(input.sizeNow(), threads));
+  }
   return digestGraphFile(input, std::move(start), threads);
 }
 
+namespace {
+
+constexpr std::size_t kReadAhead = std::size_t{64} << 10;
+constexpr std::uint64_t kFollowingGap = 4096;  // at most this far past the last block "follows" it
+
+}  // namespace
+
+std::string_view BlockRereader::block(const InputFile& input, std::uint64_t offset,
+                                      std::uint32_t length) {
+  const bool follows = last_end_ != ~std::uint64_t{0} && offset >= last_end_ &&
+                       offset - last_end_ <= kFollowingGap;
+  last_end_ = offset + length;
+  if (offset >= window_offset_ && offset + length <= window_offset_ + size_) {
+    return {window_.get() + (offset - window_offset_), length};
+  }
+  const std::size_t wanted = follows ? std::max<std::size_t>(length, kReadAhead) : length;
+  if (wanted > capacity_) {
+    window_ = std::make_unique_for_overwrite<char[]>(wanted);
+    capacity_ = wanted;
+  }
+  window_offset_ = offset;
+  size_ = input.readSomeAt(offset, window_.get(), wanted, "cannot read it again");
+  if (size_ < length) {
+    size_ = 0;
+    input.readAt(offset, window_.get(), length);  // refuses as it always has
+    size_ = length;
+  }
+  return {window_.get(), length};
+}
+
+namespace {
+
+bool isRegularFile(const std::string& name) {
+  struct stat status {};
+  return name != "-" && ::stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// True for an input read by place that does not begin with the planar
+// code header.
+bool isGraphFileByPlace(const InputFile& input) {
+  if (!input.readableByPlace()) return false;
+  std::string start(kPlanarCodeMark.size(), '\0');
+  start.resize(input.readSomeAt(0, start.data(), start.size()));
+  return start != kPlanarCodeMark;
+}
+
+}  // namespace
+
+std::pair<FileDigests, FileDigests> digestInputs(InputFile& current, const std::string& other_name,
+                                                 std::optional<InputFile>& other, unsigned threads) {
+  if (isGraphFileByPlace(current) && isRegularFile(other_name)) {
+    try {
+      other.emplace(other_name);
+    } catch (const InputRefusal&) {
+      digestInput(current, threads);  // its refusal comes first
+      throw;
+    }
+    if (isGraphFileByPlace(*other)) return digestGraphFilesByPlace(current, *other, threads);
+    FileDigests first = digestInput(current, threads);
+    return {std::move(first), digestInput(*other, threads)};
+  }
+  FileDigests first = digestInput(current, threads);
+  other.emplace(other_name);
+  return {std::move(first), digestInput(*other, threads)};
+}
+
 void recomputeCode(const InputFile& input, const FileDigests& digests, std::size_t number,
-                   IsomerScratch& scratch, std::string& block,
+                   IsomerScratch& scratch, BlockRereader& rereader,
                    std::vector<std::int32_t>& neighbours) {
   const IsomerEntry& entry = digests.isomers[number - 1];
-  block.resize(entry.length);
-  input.readAt(entry.offset, block.data(), block.size());
+  const std::string_view block = rereader.block(input, entry.offset, entry.length);
   std::string fault;
   const bool read = digests.format == InputFormat::kPlanarCode
                         ? planarBlockNeighbours(digests.header, block, neighbours)

@@ -10,11 +10,14 @@ namespace kavenor::exact {
 
 // Dart 3v + i leads from vertex v to head[3v + i]; reverse[3v + i] is the
 // dart back from that neighbour to v. Vertices count from 0. The cyclic
-// order of the three darts of v is the rotation at v.
+// order of the three darts of v is the rotation at v. face_next[d] is the
+// dart after d on its face: the one after reverse[d] in the rotation at
+// d's head.
 struct PlaneGraph {
   std::int32_t vertices = 0;
   std::vector<std::int32_t> head;
   std::vector<std::int32_t> reverse;
+  std::vector<std::int32_t> face_next;
 };
 
 // Why an isomer cannot be given a canonical code; kNone for one that can.
@@ -39,7 +42,9 @@ ShapeFault buildPlaneGraph(const std::vector<std::int32_t>& neighbours, PlaneGra
 // True when every vertex can be reached from vertex 0.
 bool isConnected(const PlaneGraph& graph, std::vector<std::int32_t>& scratch);
 
-// Sets graph.reverse from graph.head (every bond listed from both ends).
-void linkReverseDarts(PlaneGraph& graph);
+// Sets graph.reverse and graph.face_next from graph.head (heads in range,
+// no vertex listing a neighbour twice); -1 in both for a dart whose head
+// does not list its tail. True when there is no such dart.
+bool linkReverseDarts(PlaneGraph& graph);
 
 }  // namespace kavenor::exact

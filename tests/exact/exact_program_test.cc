@@ -300,6 +300,15 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedInput{"word_in_record", {"word.w0d", "C20.w0d"},
                      "kavenor-exact: word.w0d: isomer 1: line 1 of the block is not a record of "
                      "four integers"},
+        // Both inputs faulty (read in one pass): the current one's refusal.
+        RefusedInput{"current_refused_before_other", {"word.w0d", "k33.w0d"},
+                     "kavenor-exact: word.w0d: isomer 1: line 1 of the block is not a record of "
+                     "four integers"},
+        RefusedInput{"current_refused_before_other_the_other_way", {"k33.w0d", "word.w0d"},
+                     "kavenor-exact: k33.w0d: isomer 2: not planar"},
+        RefusedInput{"current_refused_before_a_missing_other", {"word.w0d", "none.w0d"},
+                     "kavenor-exact: word.w0d: isomer 1: line 1 of the block is not a record of "
+                     "four integers"},
         RefusedInput{"relation_file_is_an_input", {"-o", "C20.w0d", "C20.w0d", "C20.w0d"},
                      "kavenor-exact: C20.w0d: is a file this run reads; not replaced"},
         RefusedInput{"relation_file_is_the_checked_one",

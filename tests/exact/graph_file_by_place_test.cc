@@ -1,0 +1,162 @@
+// Reading a graph file by place, in shares on several workers, gives what
+// reading it from the start gives: the same entries in the same order, and
+// the same refusal naming the same isomer and line, wherever the shares'
+// edges fall (inside a record, on a separator line, between CR and LF).
+// Also the reading again of blocks, ahead and alone.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "exact/exact_fixtures.h"
+#include "exact/graph_file_by_place.h"
+#include "exact/input_file.h"
+#include "exact/isomer_digests.h"
+#include "support/temp_folder.h"
+
+namespace kavenor::testing {
+namespace {
+
+// What a reading gave: its entries, or its refusal.
+struct Reading {
+  std::vector<exact::IsomerEntry> entries;
+  std::uint64_t embedded = 0;
+  std::string refusal;
+};
+
+template <typename Read>
+Reading readingOf(Read read) {
+  Reading reading;
+  try {
+    const exact::FileDigests digests = read();
+    reading.entries = digests.isomers;
+    reading.embedded = digests.embedded_by_library;
+  } catch (const exact::InputRefusal& refusal) {
+    reading.refusal = refusal.what();
+  }
+  return reading;
+}
+
+void expectSame(const Reading& seen, const Reading& expected, const std::string& where) {
+  ASSERT_EQ(seen.refusal, expected.refusal) << where;
+  ASSERT_EQ(seen.entries.size(), expected.entries.size()) << where;
+  EXPECT_EQ(seen.embedded, expected.embedded) << where;
+  for (std::size_t k = 0; k < seen.entries.size(); ++k) {
+    EXPECT_EQ(seen.entries[k].digest, expected.entries[k].digest) << where << ", isomer " << k + 1;
+    EXPECT_EQ(seen.entries[k].offset, expected.entries[k].offset) << where << ", isomer " << k + 1;
+    EXPECT_EQ(seen.entries[k].length, expected.entries[k].length) << where << ", isomer " << k + 1;
+    EXPECT_EQ(seen.entries[k].start, expected.entries[k].start) << where << ", isomer " << k + 1;
+  }
+}
+
+std::string withCrLf(const std::string& text) {
+  std::string result;
+  for (char c : text) result += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return result;
+}
+
+// Six C30 and C32 isomers, one with shuffled neighbours (embedded by the
+// library), with a blank line inside a block and blank text at the end.
+std::string sampleText() {
+  std::vector<Isomer> isomers = isomersOf(completeSetText("C30"));
+  for (const Isomer& isomer : isomersOf(completeSetText("C32"))) {
+    if (isomers.size() < 6) isomers.push_back(isomer);
+  }
+  std::mt19937 random(32);
+  isomers[4] = shuffledNeighbours(isomers[4], random);
+  std::string text = graphFileText(isomers);
+  text.insert(text.find('\n', text.find('\n') + 1) + 1, "   \n");
+  return text + "  \n\n";
+}
+
+struct FileCase {
+  std::string name;
+  std::string text;
+  friend void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ByPlaceTest : public ::testing::TestWithParam<FileCase> {};
+
+// Every share size from one byte up to past the whole file, on three
+// workers, against the reading from the start.
+TEST_P(ByPlaceTest, EveryShareSizeReadsAsFromTheStart) {
+  TempFolder folder;
+  folder.write("isomers.w0d", GetParam().text);
+  const std::string path = (folder / "isomers.w0d").string();
+  const Reading expected = readingOf([&] {
+    exact::InputFile input(path);
+    return exact::digestGraphFile(input, "", 3);
+  });
+  const std::size_t size = GetParam().text.size();
+  for (std::size_t share = 1; share <= size + 1; share += share < 200 ? 1 : 37) {
+    exact::InputFile input(path);
+    expectSame(readingOf([&] { return exact::digestGraphFileByPlace(input, 3, share); }), expected,
+               "shares of " + std::to_string(share) + " bytes");
+  }
+}
+
+std::string sampleWithFault(const std::string& line) {
+  std::string text = sampleText();
+  // The third record of isomer 4 replaced by `line`.
+  std::size_t at = 0;
+  for (int separators = 0; separators < 3; ++separators) at = text.find("\n0\n", at) + 3;
+  for (int records = 0; records < 2; ++records) at = text.find('\n', at) + 1;
+  return text.replace(at, text.find('\n', at) - at, line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ByPlaceTest,
+    ::testing::Values(FileCase{"lf", sampleText()}, FileCase{"cr_lf", withCrLf(sampleText())},
+                      FileCase{"no_lf_at_the_end",
+                               sampleText().substr(0, sampleText().rfind("0\n") + 1)},
+                      FileCase{"last_block_without_separator",
+                               sampleText().substr(0, sampleText().rfind("0\n"))},
+                      FileCase{"header_only", ">>writegraph0d planar<<\n"},
+                      FileCase{"no_line_end_at_all", ">>writegraph0d planar<<"},
+                      FileCase{"bad_record_in_isomer_4", sampleWithFault("  3   1 two   9")},
+                      FileCase{"short_record_in_isomer_4", sampleWithFault("  3   1   7")},
+                      FileCase{"not_cubic_isomer_4", sampleWithFault("  3   1   3   5")},
+                      FileCase{"empty_block", sampleText() + "0\n0\n"}),
+    [](const auto& info) { return info.param.name; });
+
+// The refusal names the isomer and the line as the program always has.
+TEST(ByPlace, RefusalNamesTheIsomerAndTheLine) {
+  TempFolder folder;
+  folder.write("bad.w0d", sampleWithFault("  3   1 two   9"));
+  exact::InputFile input((folder / "bad.w0d").string());
+  const Reading reading = readingOf([&] { return exact::digestGraphFileByPlace(input, 2, 100); });
+  EXPECT_EQ(reading.refusal, (folder / "bad.w0d").string() +
+                                 ": isomer 4: line 3 of the block is not a record of four integers");
+}
+
+// Blocks read again in the order of the file come from windows read ahead,
+// others alone; both give the bytes of the file, and a block past the end
+// is refused as changed.
+TEST(BlockRereader, GivesTheBytesInOrderAndOutOfOrder) {
+  TempFolder folder;
+  std::string text;
+  for (int k = 0; k < 20000; ++k) text += "block " + std::to_string(k) + "\n";
+  folder.write("blocks.txt", text);
+  exact::InputFile input((folder / "blocks.txt").string());
+  exact::BlockRereader rereader;
+  std::vector<std::pair<std::size_t, std::size_t>> blocks;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find('\n', at) + 1;
+    blocks.emplace_back(at, end - at);
+    at = end;
+  }
+  for (const auto& [offset, length] : blocks) {
+    ASSERT_EQ(rereader.block(input, offset, static_cast<std::uint32_t>(length)),
+              text.substr(offset, length));
+  }
+  std::mt19937 random(7);
+  for (int k = 0; k < 2000; ++k) {
+    const auto& [offset, length] = blocks[random() % blocks.size()];
+    ASSERT_EQ(rereader.block(input, offset, static_cast<std::uint32_t>(length)),
+              text.substr(offset, length));
+  }
+  EXPECT_THROW(rereader.block(input, text.size() - 3, 10), exact::InputRefusal);
+}
+
+}  // namespace
+}  // namespace kavenor::testing
