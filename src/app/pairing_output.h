@@ -13,6 +13,10 @@ namespace kavenor {
 void writePairingLine(std::int32_t isomer, const PairingLine& line, RecordSink& console,
                       RecordSink& relation);
 
+// The records writePairingLine gives `relation` for the same isomer and
+// line, alone: the same bytes, without the console's.
+void writeRelationLine(std::int32_t isomer, const PairingLine& line, RecordSink& relation);
+
 // Every line of a pairing held whole (pairFingerprints), in order.
 void writePairing(const Pairing& pairing, RecordSink& console, RecordSink& relation);
 

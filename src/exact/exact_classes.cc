@@ -4,7 +4,6 @@
 #include <atomic>
 #include <bit>
 #include <string>
-#include <thread>
 
 namespace kavenor::exact {
 
@@ -95,7 +94,8 @@ void orderByPlace(const std::vector<Key>& keys, std::size_t current_count, std::
   std::vector<std::uint32_t> group_at(total, kNone);
   for (std::size_t g = 0; g < groups.size(); ++g) {
     const std::uint32_t member = keys[groups[g].first].member;
-    const std::size_t place = (member & kOtherSide) ? current_count + (member & ~kOtherSide) : member;
+    const std::size_t place =
+        (member & kOtherSide) ? current_count + (member & ~kOtherSide) : member;
     group_at[place] = static_cast<std::uint32_t>(g);
   }
   std::vector<std::pair<std::size_t, std::size_t>> ordered;
@@ -110,7 +110,7 @@ void orderByPlace(const std::vector<Key>& keys, std::size_t current_count, std::
 
 ExactClasses classifyIsomers(const InputFile& current_input, const FileDigests& current,
                              const InputFile& other_input, const FileDigests& other,
-                             unsigned threads) {
+                             WorkerPool& pool) {
   const std::vector<Key> keys = sortedKeys(current, other);
   ExactClasses classes;
   classes.current.resize(current.isomers.size());
@@ -134,32 +134,29 @@ ExactClasses classifyIsomers(const InputFile& current_input, const FileDigests& 
   std::atomic<std::uint64_t> collisions{0};
   std::atomic<bool> failed{false};
   std::atomic<std::size_t> next{0};  // the next run of kGroupsPerTake groups to confirm
-  const unsigned workers = std::max(1u, threads);
-  std::vector<std::string> failures(workers);
+  std::vector<std::string> failures(pool.size());
   {
-    std::vector<std::jthread> running;
-    for (unsigned t = 0; t < workers; ++t) {
-      running.emplace_back([&, t] {
-        IsomerScratch scratch;
-        BlockRereader rereaders[2];
-        std::vector<std::int32_t> neighbours;
-        std::vector<std::vector<std::uint32_t>> codes;
-        std::uint64_t own = 0;
-        try {
-          for (std::size_t first; !failed && (first = next.fetch_add(kGroupsPerTake)) < groups.size();) {
-            const std::size_t end = std::min(groups.size(), first + kGroupsPerTake);
-            for (std::size_t g = first; g < end; ++g) {
-              confirmGroup(keys, groups[g].first, groups[g].second, sides, scratch, rereaders,
-                           neighbours, codes, own);
-            }
+    pool.run([&](unsigned t) {
+      IsomerScratch scratch;
+      BlockRereader rereaders[2];
+      std::vector<std::int32_t> neighbours;
+      std::vector<std::vector<std::uint32_t>> codes;
+      std::uint64_t own = 0;
+      try {
+        for (std::size_t first;
+             !failed && (first = next.fetch_add(kGroupsPerTake)) < groups.size();) {
+          const std::size_t end = std::min(groups.size(), first + kGroupsPerTake);
+          for (std::size_t g = first; g < end; ++g) {
+            confirmGroup(keys, groups[g].first, groups[g].second, sides, scratch, rereaders,
+                         neighbours, codes, own);
           }
-        } catch (const InputRefusal& refusal) {
-          failures[t] = refusal.what();
-          failed = true;
         }
-        collisions += own;
-      });
-    }
+      } catch (const InputRefusal& refusal) {
+        failures[t] = refusal.what();
+        failed = true;
+      }
+      collisions += own;
+    });
   }
   for (const std::string& failure : failures) {
     if (!failure.empty()) throw InputRefusal(failure);

@@ -7,6 +7,7 @@
 
 #include "exact/input_file.h"
 #include "exact/isomer_digests.h"
+#include "exact/worker_pool.h"
 
 namespace kavenor::exact {
 
@@ -21,10 +22,10 @@ struct ExactClasses {
 };
 
 // Groups the isomers by digest; in every group of two or more, recomputes
-// each member's code from its block (on `threads` threads) and splits the
+// each member's code from its block (on the workers of `pool`) and splits the
 // group by code, so that a digest collision never joins different isomers.
 ExactClasses classifyIsomers(const InputFile& current_input, const FileDigests& current,
                              const InputFile& other_input, const FileDigests& other,
-                             unsigned threads);
+                             WorkerPool& pool);
 
 }  // namespace kavenor::exact

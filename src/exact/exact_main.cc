@@ -17,6 +17,7 @@
 #include "exact/isomer_digests.h"
 #include "exact/relation_check.h"
 #include "exact/relation_output.h"
+#include "exact/worker_pool.h"
 #include "runtime/report.h"
 
 namespace kavenor::exact {
@@ -65,17 +66,17 @@ int checkRelationFile(const std::string& name, const ExactClasses& classes,
 }
 
 int run(const ExactArguments& arguments) {
-  const unsigned threads = usableCores();
+  WorkerPool pool(usableCores());  // started while the inputs are opened
   InputFile current_input(arguments.current);
   std::optional<InputFile> opened_other;
-  const auto [current, other] = digestInputs(current_input, arguments.other, opened_other, threads);
+  const auto [current, other] = digestInputs(current_input, arguments.other, opened_other, pool);
   const InputFile& other_input = *opened_other;
   const ExactClasses classes =
-      classifyIsomers(current_input, current, other_input, other, threads);
+      classifyIsomers(current_input, current, other_input, other, pool);
   const ExactPairing pairing = pairByClasses(classes);
   std::vector<std::string> keep{arguments.current, arguments.other};
   if (arguments.check) keep.push_back(*arguments.check);
-  writeRelationFile(arguments.relation, pairing, keep);
+  writeRelationFile(arguments.relation, pairing, keep, pool);
   for (const std::string& line :
        pairingReport(current_input.shownName(), current, other_input.shownName(), other, pairing,
                      arguments.relation)) {

@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "exact/graph_block_text.h"
@@ -168,8 +167,9 @@ void digestShare(const InputFile& input, Share& share, Worker& worker) {
     }
     const std::string_view text = region.substr(begin, stop.end - begin);
     if (!(at_end && stop.end == region.size() && isBlankText(text))) {
-      if (!digestNeighbours(worker.neighbours, base + begin, static_cast<std::uint32_t>(text.size()),
-                            worker.scratch, entry, embedded, worker.fault)) {
+      if (!digestNeighbours(worker.neighbours, base + begin,
+                            static_cast<std::uint32_t>(text.size()), worker.scratch, entry,
+                            embedded, worker.fault)) {
         share.fault = ShareFault{share.entries.size(), worker.fault};
         return;
       }
@@ -213,11 +213,11 @@ std::vector<Share> sharesOf(const InputFile& input, std::size_t share_bytes) {
   return shares;
 }
 
-// Digests the shares of all `inputs` on `threads` workers, which take the
+// Digests the shares of all `inputs` on the workers of `pool`, which take the
 // next share, all of the first input's before the second's, as they
 // finish one; none past the first share that met a fault.
 void runShares(const std::vector<const InputFile*>& inputs, std::vector<std::vector<Share>>& shares,
-               unsigned threads) {
+               WorkerPool& pool) {
   std::vector<std::pair<const InputFile*, Share*>> all;
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     for (Share& share : shares[i]) all.emplace_back(inputs[i], &share);
@@ -229,14 +229,12 @@ void runShares(const std::vector<const InputFile*>& inputs, std::vector<std::vec
     for (std::size_t k; (k = next++) < all.size() && k < first_fault;) {
       digestShare(*all[k].first, *all[k].second, worker);
       if (!all[k].second->fault) continue;
-      for (std::size_t seen = first_fault; k < seen && !first_fault.compare_exchange_weak(seen, k);) {
+      for (std::size_t seen = first_fault;
+           k < seen && !first_fault.compare_exchange_weak(seen, k);) {
       }
     }
   };
-  std::vector<std::jthread> running;
-  const auto workers = static_cast<unsigned>(std::min<std::size_t>(std::max(1u, threads), all.size()));
-  for (unsigned t = 1; t < workers; ++t) running.emplace_back(work);
-  work();
+  pool.run([&](unsigned) { work(); });
 }
 
 // The digests of one input from its digested shares; refuses on the first
@@ -264,17 +262,20 @@ FileDigests collect(const InputFile& input, std::vector<Share>& shares) {
 FileDigests digestGraphFileByPlace(const InputFile& input, unsigned threads,
                                    std::size_t share_bytes) {
   std::vector<std::vector<Share>> shares{sharesOf(input, share_bytes)};
-  runShares({&input}, shares, threads);
+  WorkerPool pool(
+      static_cast<unsigned>(std::min<std::size_t>(std::max(1u, threads), shares[0].size())));
+  runShares({&input}, shares, pool);
   return collect(input, shares[0]);
 }
 
 std::pair<FileDigests, FileDigests> digestGraphFilesByPlace(const InputFile& first,
                                                             const InputFile& second,
-                                                            unsigned threads) {
+                                                            WorkerPool& pool) {
+  const unsigned threads = pool.size();
   const std::uint64_t bytes = first.sizeNow() + second.sizeNow();
   std::vector<std::vector<Share>> shares{sharesOf(first, shareBytesFor(bytes, threads)),
                                          sharesOf(second, shareBytesFor(bytes, threads))};
-  runShares({&first, &second}, shares, threads);
+  runShares({&first, &second}, shares, pool);
   FileDigests first_digests = collect(first, shares[0]);
   return {std::move(first_digests), collect(second, shares[1])};
 }

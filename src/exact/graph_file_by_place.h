@@ -8,6 +8,7 @@
 
 #include "exact/input_file.h"
 #include "exact/isomer_entry.h"
+#include "exact/worker_pool.h"
 
 namespace kavenor::exact {
 
@@ -31,10 +32,10 @@ FileDigests digestGraphFileByPlace(const InputFile& input, unsigned threads,
                                    std::size_t share_bytes);
 
 // Both graph files (each as above) in one pass, the shares of both taken
-// by the same workers, so that no worker waits between them. Refuses as
-// digestGraphFileByPlace on `first`, then on `second`, would.
+// by the same workers of `pool`, so that no worker waits between them.
+// Refuses as digestGraphFileByPlace on `first`, then on `second`, would.
 std::pair<FileDigests, FileDigests> digestGraphFilesByPlace(const InputFile& first,
                                                             const InputFile& second,
-                                                            unsigned threads);
+                                                            WorkerPool& pool);
 
 }  // namespace kavenor::exact

@@ -294,7 +294,8 @@ bool isGraphFileByPlace(const InputFile& input) {
 }  // namespace
 
 std::pair<FileDigests, FileDigests> digestInputs(InputFile& current, const std::string& other_name,
-                                                 std::optional<InputFile>& other, unsigned threads) {
+                                                 std::optional<InputFile>& other, WorkerPool& pool) {
+  const unsigned threads = pool.size();
   if (isGraphFileByPlace(current) && isRegularFile(other_name)) {
     try {
       other.emplace(other_name);
@@ -302,7 +303,7 @@ std::pair<FileDigests, FileDigests> digestInputs(InputFile& current, const std::
       digestInput(current, threads);  // its refusal comes first
       throw;
     }
-    if (isGraphFileByPlace(*other)) return digestGraphFilesByPlace(current, *other, threads);
+    if (isGraphFileByPlace(*other)) return digestGraphFilesByPlace(current, *other, pool);
     FileDigests first = digestInput(current, threads);
     return {std::move(first), digestInput(*other, threads)};
   }

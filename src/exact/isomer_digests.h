@@ -13,6 +13,7 @@
 #include "exact/input_file.h"
 #include "exact/isomer_entry.h"
 #include "exact/isomer_shape.h"
+#include "exact/worker_pool.h"
 
 namespace kavenor::exact {
 
@@ -25,10 +26,10 @@ FileDigests digestInput(InputFile& input, unsigned threads);
 // Reads the input `current` and then the one named `other_name`, opened
 // into `other`, as digestInput on each in turn (a refusal of `current`
 // comes before any of `other`, which is opened only after `current` has
-// been read, unless it is a regular file). Two regular graph files are
-// read in one pass on all cores.
+// been read, unless it is a regular file), on pool.size() threads. Two
+// regular graph files are read in one pass on the workers of `pool`.
 std::pair<FileDigests, FileDigests> digestInputs(InputFile& current, const std::string& other_name,
-                                                 std::optional<InputFile>& other, unsigned threads);
+                                                 std::optional<InputFile>& other, WorkerPool& pool);
 
 // The graph file read from the start, for an input that cannot be read by
 // place (a pipe, standard input from one; see graph_file_by_place.h for

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -18,35 +19,39 @@ namespace kavenor::exact {
 namespace {
 
 constexpr int kRelationUnit = 11;
-constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
+constexpr std::size_t kLeastLinesPerPart = 1024;
+constexpr std::size_t kPairRecordBytes = 26;  // two fields of 12, then CR LF
 
-// Collects records and hands them to the file a megabyte at a time.
-// Lifetime: within one writing; `flush` hands over the rest.
-class BufferedFileSink : public RecordSink {
+// Collects the records of one part of the file in memory.
+class PartSink : public RecordSink {
  public:
-  BufferedFileSink(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
-  void flush() {
-    if (!buffer_.empty()) writeAllOrStop(fd_, buffer_, kRelationUnit, name_);
-    buffer_.clear();
-  }
+  std::string text;
 
  protected:
-  void emit(std::string_view bytes) override {
-    buffer_.append(bytes);
-    if (buffer_.size() >= kFlushBytes) flush();
-  }
-
- private:
-  int fd_;
-  std::string name_;
-  std::string buffer_;
+  void emit(std::string_view bytes) override { text.append(bytes); }
 };
 
-// Takes the console's records of the pairing and drops them.
-class DroppingSink : public RecordSink {
- protected:
-  void emit(std::string_view) override {}
-};
+// The relation records of `lines` (isomer k at k - 1) cut into consecutive
+// parts, one per worker of `pool` (fewer for a short pairing), formatted by
+// the workers at once; the parts in order are the file's bytes.
+std::vector<std::string> formatParts(const std::vector<PairingLine>& lines, WorkerPool& pool) {
+  const std::size_t count =
+      std::clamp<std::size_t>(lines.size() / kLeastLinesPerPart, 1, pool.size());
+  std::vector<std::string> parts(count);
+  pool.run([&](unsigned t) {
+    for (std::size_t part = t; part < count; part += pool.size()) {
+      const std::size_t begin = lines.size() * part / count;
+      const std::size_t end = lines.size() * (part + 1) / count;
+      PartSink sink;
+      sink.text.reserve((end - begin) * kPairRecordBytes);
+      for (std::size_t k = begin; k < end; ++k) {
+        writeRelationLine(static_cast<std::int32_t>(k + 1), lines[k], sink);
+      }
+      parts[part] = std::move(sink.text);
+    }
+  });
+  return parts;
+}
 
 bool sameFile(const std::string& a, const std::string& b) {
   struct stat sa {};
@@ -58,7 +63,7 @@ bool sameFile(const std::string& a, const std::string& b) {
 }  // namespace
 
 void writeRelationFile(const std::string& name, const ExactPairing& pairing,
-                       const std::vector<std::string>& keep) {
+                       const std::vector<std::string>& keep, WorkerPool& pool) {
   for (const std::string& input : keep) {
     if (input != "-" && sameFile(name, input)) {
       throw InputRefusal(name + ": is a file this run reads; not replaced");
@@ -67,10 +72,9 @@ void writeRelationFile(const std::string& name, const ExactPairing& pairing,
   const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) throw InputRefusal(name + ": cannot write it: " + std::strerror(errno));
   try {
-    BufferedFileSink relation(fd, name);
-    DroppingSink console;
-    writePairing(pairing.pairing, console, relation);
-    relation.flush();
+    for (const std::string& part : formatParts(pairing.pairing.lines, pool)) {
+      writeAllOrStop(fd, part, kRelationUnit, name);
+    }
   } catch (const RunStop& stop) {
     ::close(fd);
     throw InputRefusal(name + ": cannot write it: " +

@@ -47,8 +47,9 @@ TEST(ExactClasses, EqualDigestsOfDifferentIsomersStayApart) {
       entry.digest = inputs.current_digests.isomers[0].digest;
     }
   }
+  exact::WorkerPool pool(3);
   const exact::ExactClasses classes = exact::classifyIsomers(
-      *inputs.current, inputs.current_digests, *inputs.other, inputs.other_digests, 3);
+      *inputs.current, inputs.current_digests, *inputs.other, inputs.other_digests, pool);
   EXPECT_EQ(classes.digest_collisions, 1u);
   for (int here = 0; here < 3; ++here) {
     for (int there = 0; there < 3; ++there) {
@@ -64,8 +65,9 @@ TEST(ExactClasses, EqualDigestsOfDifferentIsomersStayApart) {
 
 TEST(ExactClasses, EveryIsomerWithAMatchIsConfirmed) {
   Inputs inputs;
+  exact::WorkerPool pool(1);
   const exact::ExactClasses classes = exact::classifyIsomers(
-      *inputs.current, inputs.current_digests, *inputs.other, inputs.other_digests, 1);
+      *inputs.current, inputs.current_digests, *inputs.other, inputs.other_digests, pool);
   EXPECT_EQ(classes.confirmed, 6u);
   EXPECT_EQ(classes.digest_collisions, 0u);
 }

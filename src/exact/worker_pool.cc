@@ -1,0 +1,67 @@
+#include "exact/worker_pool.h"
+
+#include <algorithm>
+
+namespace kavenor::exact {
+
+WorkerPool::WorkerPool(unsigned workers) : size_(std::max(1u, workers)), failures_(size_) {
+  threads_.reserve(size_ - 1);
+  for (unsigned t = 1; t < size_; ++t) threads_.emplace_back([this, t] { serve(t); });
+}
+
+WorkerPool::~WorkerPool() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  started_.notify_all();
+  for (std::thread& thread : threads_) thread.join();
+}
+
+void WorkerPool::call(unsigned t) {
+  try {
+    (*job_)(t);
+  } catch (...) {
+    failures_[t] = std::current_exception();
+  }
+}
+
+void WorkerPool::serve(unsigned t) {
+  std::uint64_t seen = 0;
+  while (true) {
+    {
+      std::unique_lock lock(mutex_);
+      started_.wait(lock, [&] { return stopping_ || generation_ != seen; });
+      if (stopping_) return;
+      seen = generation_;
+    }
+    call(t);
+    const std::lock_guard lock(mutex_);
+    if (--running_ == 0) finished_.notify_one();
+  }
+}
+
+void WorkerPool::run(const std::function<void(unsigned)>& job) {
+  {
+    const std::lock_guard lock(mutex_);
+    job_ = &job;
+    running_ = size_ - 1;
+    ++generation_;
+  }
+  started_.notify_all();
+  call(0);
+  {
+    std::unique_lock lock(mutex_);
+    finished_.wait(lock, [&] { return running_ == 0; });
+    job_ = nullptr;
+  }
+  for (std::exception_ptr& failure : failures_) {
+    if (failure) {
+      const std::exception_ptr first = failure;
+      std::fill(failures_.begin(), failures_.end(), nullptr);
+      std::rethrow_exception(first);
+    }
+  }
+}
+
+}  // namespace kavenor::exact
