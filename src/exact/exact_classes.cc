@@ -2,30 +2,25 @@
 
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <string>
+
+#include "exact/digest_groups.h"
 
 namespace kavenor::exact {
 
 namespace {
 
-constexpr std::uint32_t kOtherSide = 0x80000000u;
 constexpr std::size_t kGroupsPerTake = 64;
-
-struct Key {
-  CodeDigest digest;
-  std::uint32_t member = 0;  // the isomer's index, kOtherSide set for the other input
-};
 
 struct Sides {
   const InputFile* input[2];
   const FileDigests* digests[2];
-  std::uint32_t* classes[2];
+  std::uint32_t* const classes[2];
 };
 
 // Splits the group keys[begin, end) by the members' recomputed codes and
 // sets each member's class: the position of the first key of its code.
-void confirmGroup(const std::vector<Key>& keys, std::size_t begin, std::size_t end,
+void confirmGroup(const std::vector<DigestKey>& keys, std::size_t begin, std::size_t end,
                   const Sides& sides, IsomerScratch& scratch, BlockRereader (&rereaders)[2],
                   std::vector<std::int32_t>& neighbours,
                   std::vector<std::vector<std::uint32_t>>& codes, std::uint64_t& collisions) {
@@ -50,87 +45,21 @@ void confirmGroup(const std::vector<Key>& keys, std::size_t begin, std::size_t e
   if (firsts.size() > 1) ++collisions;
 }
 
-bool keyBefore(const Key& a, const Key& b) {
-  return a.digest != b.digest ? a.digest < b.digest : a.member < b.member;
-}
-
-// The keys of both inputs sorted by digest, then member: dealt straight
-// from the digests into buckets by their top bits (the digests are spread
-// evenly), each bucket then sorted; no second array of keys.
-std::vector<Key> sortedKeys(const FileDigests& current, const FileDigests& other) {
-  const std::size_t total = current.isomers.size() + other.isomers.size();
-  const int bits = std::clamp(static_cast<int>(std::bit_width(total / 4)), 1, 24);
-  const std::size_t buckets = std::size_t{1} << bits;
-  const auto bucketOf = [&](const CodeDigest& digest) { return digest.high >> (64 - bits); };
-  std::vector<std::uint32_t> starts(buckets + 1, 0);
-  for (const FileDigests* side : {&current, &other}) {
-    for (const IsomerEntry& entry : side->isomers) ++starts[bucketOf(entry.digest) + 1];
-  }
-  for (std::size_t b = 0; b < buckets; ++b) starts[b + 1] += starts[b];
-  std::vector<Key> keys(total);
-  {
-    std::vector<std::uint32_t> at(starts.begin(), starts.end() - 1);
-    for (std::uint32_t k = 0; k < current.isomers.size(); ++k) {
-      const CodeDigest& digest = current.isomers[k].digest;
-      keys[at[bucketOf(digest)]++] = {digest, k};
-    }
-    for (std::uint32_t k = 0; k < other.isomers.size(); ++k) {
-      const CodeDigest& digest = other.isomers[k].digest;
-      keys[at[bucketOf(digest)]++] = {digest, k | kOtherSide};
-    }
-  }
-  for (std::size_t b = 0; b < buckets; ++b) {
-    std::sort(keys.begin() + starts[b], keys.begin() + starts[b + 1], keyBefore);
-  }
-  return keys;
-}
-
-// The groups in the order of their first members in the files (the
-// current input's first, each in file order), so that each worker's
-// groups lie together in the files and their blocks are read ahead.
-void orderByPlace(const std::vector<Key>& keys, std::size_t current_count, std::size_t total,
-                  std::vector<std::pair<std::size_t, std::size_t>>& groups) {
-  constexpr std::uint32_t kNone = ~std::uint32_t{0};
-  std::vector<std::uint32_t> group_at(total, kNone);
-  for (std::size_t g = 0; g < groups.size(); ++g) {
-    const std::uint32_t member = keys[groups[g].first].member;
-    const std::size_t place =
-        (member & kOtherSide) ? current_count + (member & ~kOtherSide) : member;
-    group_at[place] = static_cast<std::uint32_t>(g);
-  }
-  std::vector<std::pair<std::size_t, std::size_t>> ordered;
-  ordered.reserve(groups.size());
-  for (const std::uint32_t g : group_at) {
-    if (g != kNone) ordered.push_back(groups[g]);
-  }
-  groups.swap(ordered);
-}
-
 }  // namespace
 
 ExactClasses classifyIsomers(const InputFile& current_input, const FileDigests& current,
                              const InputFile& other_input, const FileDigests& other,
                              WorkerPool& pool) {
-  const std::vector<Key> keys = sortedKeys(current, other);
   ExactClasses classes;
   classes.current.resize(current.isomers.size());
   classes.other.resize(other.isomers.size());
   const Sides sides{{&current_input, &other_input},
                     {&current, &other},
                     {classes.current.data(), classes.other.data()}};
-  std::vector<std::pair<std::size_t, std::size_t>> groups;
-  for (std::size_t begin = 0, end = 0; begin < keys.size(); begin = end) {
-    end = begin + 1;
-    while (end < keys.size() && keys[end].digest == keys[begin].digest) ++end;
-    if (end - begin > 1) {
-      groups.emplace_back(begin, end);
-      classes.confirmed += end - begin;
-    } else {
-      const int side = (keys[begin].member & kOtherSide) ? 1 : 0;
-      sides.classes[side][keys[begin].member & ~kOtherSide] = static_cast<std::uint32_t>(begin);
-    }
-  }
-  orderByPlace(keys, current.isomers.size(), keys.size(), groups);
+  const DigestGroups grouping = groupByDigest(current, other, sides.classes, pool);
+  const std::vector<DigestKey>& keys = grouping.keys;
+  const auto& groups = grouping.groups;
+  classes.confirmed = grouping.grouped;
   std::atomic<std::uint64_t> collisions{0};
   std::atomic<bool> failed{false};
   std::atomic<std::size_t> next{0};  // the next run of kGroupsPerTake groups to confirm

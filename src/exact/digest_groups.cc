@@ -1,0 +1,165 @@
+#include "exact/digest_groups.h"
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+
+namespace kavenor::exact {
+
+namespace {
+
+constexpr std::uint32_t kNone = ~std::uint32_t{0};
+constexpr std::size_t kBucketsPerTake = 16;
+
+// The keys dealt into buckets by the top bits of their digests (which are
+// spread evenly), a few dozen keys to a bucket and at most 4096 buckets.
+// Place p is isomer p of the current input, or isomer p - current_count of
+// the other. Worker t owns the places of its slice and counts, then deals,
+// them. Lifetime: within one groupByDigest.
+class Dealing {
+ public:
+  Dealing(const FileDigests& current, const FileDigests& other, unsigned workers)
+      : current_(current),
+        other_(other),
+        workers_(workers),
+        total_(current.isomers.size() + other.isomers.size()),
+        bits_(std::clamp(static_cast<int>(std::bit_width(total_ / 64)), 1, 12)),
+        counts_(std::size_t{workers} << bits_, 0) {}
+
+  std::size_t total() const { return total_; }
+  std::size_t buckets() const { return std::size_t{1} << bits_; }
+  std::size_t sliceBegin(unsigned t) const { return total_ * t / workers_; }
+  std::pair<std::size_t, std::size_t> bucket(std::size_t b) const {
+    return {starts_[b], starts_[b + 1]};
+  }
+
+  DigestKey keyAt(std::size_t place) const {
+    const std::size_t current_count = current_.isomers.size();
+    if (place < current_count)
+      return {current_.isomers[place].digest, static_cast<std::uint32_t>(place)};
+    return {other_.isomers[place - current_count].digest,
+            static_cast<std::uint32_t>(place - current_count) | kOtherSide};
+  }
+  static std::size_t placeOf(std::uint32_t member, std::size_t current_count) {
+    return (member & kOtherSide) ? current_count + (member & ~kOtherSide) : member;
+  }
+
+  // Worker t: the number of its keys in each bucket.
+  void count(unsigned t) {
+    std::uint32_t* counts = counts_.data() + (std::size_t{t} << bits_);
+    for (std::size_t p = sliceBegin(t); p < sliceBegin(t + 1); ++p)
+      ++counts[bucketOf(keyAt(p).digest)];
+  }
+
+  // After every count: each bucket's range, and where each worker's keys
+  // of each bucket begin (the workers in order, so the keys of a bucket lie
+  // in place order).
+  void place() {
+    starts_.assign(buckets() + 1, 0);
+    std::uint32_t at = 0;
+    for (std::size_t b = 0; b < buckets(); ++b) {
+      starts_[b] = at;
+      for (unsigned t = 0; t < workers_; ++t) {
+        std::uint32_t& count = counts_[(std::size_t{t} << bits_) + b];
+        const std::uint32_t here = count;
+        count = at;
+        at += here;
+      }
+    }
+    starts_[buckets()] = at;
+  }
+
+  // Worker t: its keys into their buckets of `keys`.
+  void deal(unsigned t, std::vector<DigestKey>& keys) {
+    std::uint32_t* next = counts_.data() + (std::size_t{t} << bits_);
+    for (std::size_t p = sliceBegin(t); p < sliceBegin(t + 1); ++p) {
+      const DigestKey key = keyAt(p);
+      keys[next[bucketOf(key.digest)]++] = key;
+    }
+  }
+
+ private:
+  std::size_t bucketOf(const CodeDigest& digest) const { return digest.high >> (64 - bits_); }
+
+  const FileDigests& current_;
+  const FileDigests& other_;
+  unsigned workers_;
+  std::size_t total_;
+  int bits_;
+  std::vector<std::uint32_t> counts_;  // worker t's of bucket b at (t << bits_) + b
+  std::vector<std::uint32_t> starts_;
+};
+
+bool keyBefore(const DigestKey& a, const DigestKey& b) {
+  return a.digest != b.digest ? a.digest < b.digest : a.member < b.member;
+}
+
+// Sorts the bucket keys[begin, end) and marks each run of one digest there:
+// a lone key's class is its position; a group's first position goes to
+// group_at at its first member's place. Gives the keys in groups.
+std::uint64_t sortBucket(std::vector<DigestKey>& keys, std::size_t begin, std::size_t end,
+                         std::size_t current_count, std::uint32_t* const (&classes)[2],
+                         std::vector<std::uint32_t>& group_at) {
+  std::sort(keys.begin() + begin, keys.begin() + end, keyBefore);
+  std::uint64_t grouped = 0;
+  for (std::size_t run = begin, after = begin; run < end; run = after) {
+    after = run + 1;
+    while (after < end && keys[after].digest == keys[run].digest) ++after;
+    const std::uint32_t member = keys[run].member;
+    if (after - run > 1) {
+      group_at[Dealing::placeOf(member, current_count)] = static_cast<std::uint32_t>(run);
+      grouped += after - run;
+    } else {
+      classes[(member & kOtherSide) ? 1 : 0][member & ~kOtherSide] =
+          static_cast<std::uint32_t>(run);
+    }
+  }
+  return grouped;
+}
+
+// The groups marked in group_at, in place order, each to the end of its run.
+std::vector<std::pair<std::size_t, std::size_t>> groupsInPlaceOrder(
+    const std::vector<DigestKey>& keys, const std::vector<std::uint32_t>& group_at) {
+  std::vector<std::pair<std::size_t, std::size_t>> groups;
+  for (const std::uint32_t begin : group_at) {
+    if (begin == kNone) continue;
+    std::size_t end = begin + 1;
+    while (end < keys.size() && keys[end].digest == keys[begin].digest) ++end;
+    groups.emplace_back(begin, end);
+  }
+  return groups;
+}
+
+}  // namespace
+
+DigestGroups groupByDigest(const FileDigests& current, const FileDigests& other,
+                           std::uint32_t* const (&classes)[2], WorkerPool& pool) {
+  Dealing dealing(current, other, pool.size());
+  DigestGroups result;
+  result.keys.resize(dealing.total());
+  std::vector<std::uint32_t> group_at(dealing.total());
+  pool.run([&](unsigned t) {
+    std::fill(group_at.begin() + dealing.sliceBegin(t),
+              group_at.begin() + dealing.sliceBegin(t + 1), kNone);
+    dealing.count(t);
+  });
+  dealing.place();
+  pool.run([&](unsigned t) { dealing.deal(t, result.keys); });
+  std::atomic<std::size_t> next{0};  // the next run of kBucketsPerTake buckets to sort
+  std::atomic<std::uint64_t> grouped{0};
+  pool.run([&](unsigned) {
+    std::uint64_t own = 0;
+    for (std::size_t first; (first = next.fetch_add(kBucketsPerTake)) < dealing.buckets();) {
+      for (std::size_t b = first; b < std::min(dealing.buckets(), first + kBucketsPerTake); ++b) {
+        const auto [begin, end] = dealing.bucket(b);
+        own += sortBucket(result.keys, begin, end, current.isomers.size(), classes, group_at);
+      }
+    }
+    grouped += own;
+  });
+  result.grouped = grouped;
+  result.groups = groupsInPlaceOrder(result.keys, group_at);
+  return result;
+}
+
+}  // namespace kavenor::exact

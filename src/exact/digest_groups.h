@@ -1,0 +1,43 @@
+// The isomers of both inputs grouped by digest on all workers: the first
+// step of the exact classes (exact_classes.h).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "exact/isomer_entry.h"
+#include "exact/worker_pool.h"
+
+namespace kavenor::exact {
+
+// Set in a key's member for an isomer of the other input.
+inline constexpr std::uint32_t kOtherSide = 0x80000000u;
+
+struct DigestKey {
+  CodeDigest digest;
+  std::uint32_t member = 0;  // the isomer's index, kOtherSide set for the other input
+};
+
+struct DigestGroups {
+  // The keys of both inputs (fewer than 2^31 isomers each) sorted by
+  // digest, then member.
+  std::vector<DigestKey> keys;
+  // Each run [first, second) of two or more keys of one digest, in the
+  // order of its first member's place in the files (the current input's
+  // isomers first, each input in file order), so that a worker's groups
+  // lie together in the files.
+  std::vector<std::pair<std::size_t, std::size_t>> groups;
+  std::uint64_t grouped = 0;  // keys in the groups
+};
+
+// Sorts and groups the keys of `current` and `other` on the workers of
+// `pool`, and sets the class of every isomer alone in its digest
+// (classes[0] for the current input, classes[1] for the other, indexed by
+// isomer from 0) to its key's position. Deterministic: the result does not
+// depend on the number of workers.
+DigestGroups groupByDigest(const FileDigests& current, const FileDigests& other,
+                           std::uint32_t* const (&classes)[2], WorkerPool& pool);
+
+}  // namespace kavenor::exact
