@@ -10,25 +10,27 @@ namespace {
 
 constexpr std::uint32_t kNone = ~std::uint32_t{0};
 constexpr std::size_t kBucketsPerTake = 16;
+constexpr unsigned kSlicesPerWorker = 4;
 
 // The keys dealt into buckets by the top bits of their digests (which are
 // spread evenly), a few dozen keys to a bucket and at most 4096 buckets.
 // Place p is isomer p of the current input, or isomer p - current_count of
-// the other. Worker t owns the places of its slice and counts, then deals,
-// them. Lifetime: within one groupByDigest.
+// the other. The places are cut into slices, counted and then dealt a
+// slice at a time. Lifetime: within one groupByDigest.
 class Dealing {
  public:
-  Dealing(const FileDigests& current, const FileDigests& other, unsigned workers)
+  Dealing(const FileDigests& current, const FileDigests& other, unsigned slices)
       : current_(current),
         other_(other),
-        workers_(workers),
+        slices_(slices),
         total_(current.isomers.size() + other.isomers.size()),
         bits_(std::clamp(static_cast<int>(std::bit_width(total_ / 64)), 1, 12)),
-        counts_(std::size_t{workers} << bits_, 0) {}
+        counts_(std::size_t{slices} << bits_, 0) {}
 
   std::size_t total() const { return total_; }
   std::size_t buckets() const { return std::size_t{1} << bits_; }
-  std::size_t sliceBegin(unsigned t) const { return total_ * t / workers_; }
+  unsigned slices() const { return slices_; }
+  std::size_t sliceBegin(unsigned s) const { return total_ * s / slices_; }
   std::pair<std::size_t, std::size_t> bucket(std::size_t b) const {
     return {starts_[b], starts_[b + 1]};
   }
@@ -44,23 +46,23 @@ class Dealing {
     return (member & kOtherSide) ? current_count + (member & ~kOtherSide) : member;
   }
 
-  // Worker t: the number of its keys in each bucket.
-  void count(unsigned t) {
-    std::uint32_t* counts = counts_.data() + (std::size_t{t} << bits_);
-    for (std::size_t p = sliceBegin(t); p < sliceBegin(t + 1); ++p)
+  // The number of the keys of slice s in each bucket.
+  void count(unsigned s) {
+    std::uint32_t* counts = counts_.data() + (std::size_t{s} << bits_);
+    for (std::size_t p = sliceBegin(s); p < sliceBegin(s + 1); ++p)
       ++counts[bucketOf(keyAt(p).digest)];
   }
 
-  // After every count: each bucket's range, and where each worker's keys
-  // of each bucket begin (the workers in order, so the keys of a bucket lie
+  // After every count: each bucket's range, and where each slice's keys
+  // of each bucket begin (the slices in order, so the keys of a bucket lie
   // in place order).
   void place() {
     starts_.assign(buckets() + 1, 0);
     std::uint32_t at = 0;
     for (std::size_t b = 0; b < buckets(); ++b) {
       starts_[b] = at;
-      for (unsigned t = 0; t < workers_; ++t) {
-        std::uint32_t& count = counts_[(std::size_t{t} << bits_) + b];
+      for (unsigned s = 0; s < slices_; ++s) {
+        std::uint32_t& count = counts_[(std::size_t{s} << bits_) + b];
         const std::uint32_t here = count;
         count = at;
         at += here;
@@ -69,10 +71,10 @@ class Dealing {
     starts_[buckets()] = at;
   }
 
-  // Worker t: its keys into their buckets of `keys`.
-  void deal(unsigned t, std::vector<DigestKey>& keys) {
-    std::uint32_t* next = counts_.data() + (std::size_t{t} << bits_);
-    for (std::size_t p = sliceBegin(t); p < sliceBegin(t + 1); ++p) {
+  // The keys of slice s into their buckets of `keys`.
+  void deal(unsigned s, std::vector<DigestKey>& keys) {
+    std::uint32_t* next = counts_.data() + (std::size_t{s} << bits_);
+    for (std::size_t p = sliceBegin(s); p < sliceBegin(s + 1); ++p) {
       const DigestKey key = keyAt(p);
       keys[next[bucketOf(key.digest)]++] = key;
     }
@@ -83,10 +85,10 @@ class Dealing {
 
   const FileDigests& current_;
   const FileDigests& other_;
-  unsigned workers_;
+  unsigned slices_;
   std::size_t total_;
   int bits_;
-  std::vector<std::uint32_t> counts_;  // worker t's of bucket b at (t << bits_) + b
+  std::vector<std::uint32_t> counts_;  // slice s's of bucket b at (s << bits_) + b
   std::vector<std::uint32_t> starts_;
 };
 
@@ -117,6 +119,16 @@ std::uint64_t sortBucket(std::vector<DigestKey>& keys, std::size_t begin, std::s
   return grouped;
 }
 
+// Calls each(s) for every s in [0, count) on the workers of `pool`, each
+// taking the next s as it finishes one.
+template <typename Each>
+void forEachSlice(unsigned count, WorkerPool& pool, const Each& each) {
+  std::atomic<unsigned> next{0};
+  pool.run([&](unsigned) {
+    for (unsigned s; (s = next++) < count;) each(s);
+  });
+}
+
 // The groups marked in group_at, in place order, each to the end of its run.
 std::vector<std::pair<std::size_t, std::size_t>> groupsInPlaceOrder(
     const std::vector<DigestKey>& keys, const std::vector<std::uint32_t>& group_at) {
@@ -134,17 +146,17 @@ std::vector<std::pair<std::size_t, std::size_t>> groupsInPlaceOrder(
 
 DigestGroups groupByDigest(const FileDigests& current, const FileDigests& other,
                            std::uint32_t* const (&classes)[2], WorkerPool& pool) {
-  Dealing dealing(current, other, pool.size());
+  Dealing dealing(current, other, pool.size() * kSlicesPerWorker);
   DigestGroups result;
   result.keys.resize(dealing.total());
   std::vector<std::uint32_t> group_at(dealing.total());
-  pool.run([&](unsigned t) {
-    std::fill(group_at.begin() + dealing.sliceBegin(t),
-              group_at.begin() + dealing.sliceBegin(t + 1), kNone);
-    dealing.count(t);
+  forEachSlice(dealing.slices(), pool, [&](unsigned s) {
+    std::fill(group_at.begin() + dealing.sliceBegin(s),
+              group_at.begin() + dealing.sliceBegin(s + 1), kNone);
+    dealing.count(s);
   });
   dealing.place();
-  pool.run([&](unsigned t) { dealing.deal(t, result.keys); });
+  forEachSlice(dealing.slices(), pool, [&](unsigned s) { dealing.deal(s, result.keys); });
   std::atomic<std::size_t> next{0};  // the next run of kBucketsPerTake buckets to sort
   std::atomic<std::uint64_t> grouped{0};
   pool.run([&](unsigned) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -20,6 +21,7 @@ namespace {
 
 constexpr int kRelationUnit = 11;
 constexpr std::size_t kLeastLinesPerPart = 1024;
+constexpr std::size_t kPartsPerWorker = 4;
 constexpr std::size_t kPairRecordBytes = 26;  // two fields of 12, then CR LF
 
 // Collects the records of one part of the file in memory.
@@ -32,14 +34,16 @@ class PartSink : public RecordSink {
 };
 
 // The relation records of `lines` (isomer k at k - 1) cut into consecutive
-// parts, one per worker of `pool` (fewer for a short pairing), formatted by
-// the workers at once; the parts in order are the file's bytes.
+// parts, a few per worker of `pool` (fewer for a short pairing), formatted
+// by the workers, each taking the next part as it finishes one; the parts
+// in order are the file's bytes.
 std::vector<std::string> formatParts(const std::vector<PairingLine>& lines, WorkerPool& pool) {
-  const std::size_t count =
-      std::clamp<std::size_t>(lines.size() / kLeastLinesPerPart, 1, pool.size());
+  const std::size_t count = std::clamp<std::size_t>(lines.size() / kLeastLinesPerPart, 1,
+                                                    std::size_t{pool.size()} * kPartsPerWorker);
   std::vector<std::string> parts(count);
-  pool.run([&](unsigned t) {
-    for (std::size_t part = t; part < count; part += pool.size()) {
+  std::atomic<std::size_t> next{0};
+  pool.run([&](unsigned) {
+    for (std::size_t part; (part = next++) < count;) {
       const std::size_t begin = lines.size() * part / count;
       const std::size_t end = lines.size() * (part + 1) / count;
       PartSink sink;

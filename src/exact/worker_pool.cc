@@ -34,10 +34,12 @@ void WorkerPool::serve(unsigned t) {
       started_.wait(lock, [&] { return stopping_ || generation_ != seen; });
       if (stopping_) return;
       seen = generation_;
+      if (!open_) continue;  // it ended before this worker came
+      ++active_;
     }
     call(t);
     const std::lock_guard lock(mutex_);
-    if (--running_ == 0) finished_.notify_one();
+    if (--active_ == 0) finished_.notify_one();
   }
 }
 
@@ -45,14 +47,15 @@ void WorkerPool::run(const std::function<void(unsigned)>& job) {
   {
     const std::lock_guard lock(mutex_);
     job_ = &job;
-    running_ = size_ - 1;
+    open_ = true;
     ++generation_;
   }
   started_.notify_all();
   call(0);
   {
     std::unique_lock lock(mutex_);
-    finished_.wait(lock, [&] { return running_ == 0; });
+    finished_.wait(lock, [&] { return active_ == 0; });
+    open_ = false;
     job_ = nullptr;
   }
   for (std::exception_ptr& failure : failures_) {

@@ -12,9 +12,11 @@
 
 namespace kavenor::exact {
 
-// Runs each job on all its workers at once: worker 0 is the thread that
+// Runs each job on the workers free for it: worker 0 is the thread that
 // calls run, the others are threads the pool starts at construction and
-// joins at destruction. Lifetime: run is called from one thread at a time,
+// joins at destruction. A worker that comes only after a job has ended is
+// not called for it, so that a worker the machine does not schedule in
+// time holds up no job. Lifetime: run is called from one thread at a time,
 // never from within a job.
 class WorkerPool {
  public:
@@ -26,9 +28,13 @@ class WorkerPool {
 
   unsigned size() const { return size_; }
 
-  // Calls job(t) for every t in [0, size()) at once, each on its own
-  // worker, and returns when all have returned. An exception a call lets
-  // out is rethrown here after all have returned (the lowest t's).
+  // Calls job(t) on the calling thread (t = 0) and on each other worker t
+  // that is free before the job ends, each t at most once; returns when the
+  // job has ended: when the caller's call and every call begun meanwhile
+  // have returned. A job therefore shares its work out dynamically (each
+  // call takes work until none is left); t may index a worker's own slot.
+  // An exception a call lets out is rethrown here after the end (the
+  // lowest t's).
   void run(const std::function<void(unsigned)>& job);
 
  private:
@@ -41,7 +47,8 @@ class WorkerPool {
   std::condition_variable finished_;
   const std::function<void(unsigned)>* job_ = nullptr;
   std::uint64_t generation_ = 0;  // of the job now given
-  unsigned running_ = 0;          // workers still in the job given
+  bool open_ = false;             // the job given has not ended
+  unsigned active_ = 0;           // other workers in the job given
   bool stopping_ = false;
   std::vector<std::exception_ptr> failures_;
   std::vector<std::thread> threads_;

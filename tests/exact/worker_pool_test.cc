@@ -1,8 +1,10 @@
-// The worker pool: every job reaches every worker exactly once, on
-// different threads at once, and a failing job leaves the pool usable.
+// The worker pool: a job reaches the caller and each free worker at most
+// once, its work shared out dynamically is all done when run returns, and
+// a failing job leaves the pool usable.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -14,29 +16,52 @@
 namespace kavenor::testing {
 namespace {
 
-TEST(WorkerPool, EachJobCallsEveryWorkerOnceOnItsOwnThread) {
+// Items [0, count) taken one at a time by the calls of one job.
+struct Items {
+  explicit Items(std::size_t count) : done(count, 0) {}
+  std::atomic<std::size_t> next{0};
+  std::vector<int> done;
+};
+
+TEST(WorkerPool, EveryItemOfEachJobIsDoneOnceBeforeRunReturns) {
   for (const unsigned size : {0u, 1u, 4u}) {
     exact::WorkerPool pool(size);
-    const unsigned workers = pool.size();
-    EXPECT_EQ(workers, size == 0 ? 1u : size);
+    EXPECT_EQ(pool.size(), size == 0 ? 1u : size);
     for (int job = 0; job < 50; ++job) {
-      std::vector<int> calls(workers, 0);
-      std::vector<std::thread::id> ids(workers);
+      Items items(1000);
+      std::mutex mutex;
+      std::vector<unsigned> called;
+      std::set<std::thread::id> threads;
       pool.run([&](unsigned t) {
-        ++calls[t];
-        ids[t] = std::this_thread::get_id();
+        {
+          const std::lock_guard lock(mutex);
+          called.push_back(t);
+          threads.insert(std::this_thread::get_id());
+        }
+        for (std::size_t k; (k = items.next++) < items.done.size();) ++items.done[k];
       });
-      EXPECT_EQ(calls, std::vector<int>(workers, 1)) << "job " << job;
-      EXPECT_EQ(ids[0], std::this_thread::get_id());
-      EXPECT_EQ(std::set<std::thread::id>(ids.begin(), ids.end()).size(), workers);
+      EXPECT_EQ(items.done, std::vector<int>(1000, 1)) << "job " << job;
+      EXPECT_EQ(std::set<unsigned>(called.begin(), called.end()).size(), called.size());
+      EXPECT_EQ(threads.size(), called.size());
+      for (const unsigned t : called) EXPECT_LT(t, pool.size());
     }
   }
 }
 
-TEST(WorkerPool, AllWorkersRunAtOnce) {
+TEST(WorkerPool, CallsWorkerZeroOnTheCallingThread) {
+  exact::WorkerPool pool(3);
+  const std::thread::id caller = std::this_thread::get_id();
+  std::thread::id zero;
+  pool.run([&](unsigned t) {
+    if (t == 0) zero = std::this_thread::get_id();
+  });
+  EXPECT_EQ(zero, caller);
+}
+
+TEST(WorkerPool, OtherWorkersJoinAJobThatWaitsForThem) {
   exact::WorkerPool pool(4);
   std::atomic<unsigned> arrived{0};
-  // Each call waits for all the others: this ends only when they run at once.
+  // The caller's call waits for all the others: they come while it lasts.
   pool.run([&](unsigned) {
     ++arrived;
     while (arrived < 4) std::this_thread::yield();
@@ -44,22 +69,26 @@ TEST(WorkerPool, AllWorkersRunAtOnce) {
   EXPECT_EQ(arrived, 4u);
 }
 
-TEST(WorkerPool, RethrowsTheLowestWorkersFailureAfterAllReturnedAndRunsOn) {
+TEST(WorkerPool, RethrowsAFailureAfterTheJobEndedAndRunsOn) {
   exact::WorkerPool pool(4);
-  std::atomic<unsigned> returned{0};
+  Items items(200);
   try {
-    pool.run([&](unsigned t) {
-      ++returned;
-      if (t == 2 || t == 3) throw std::runtime_error("worker " + std::to_string(t));
+    pool.run([&](unsigned) {
+      for (std::size_t k; (k = items.next++) < items.done.size();) {
+        if (k == 50) throw std::runtime_error("item 50");
+        ++items.done[k];
+      }
     });
     ADD_FAILURE() << "no failure rethrown";
   } catch (const std::runtime_error& failure) {
-    EXPECT_EQ(std::string(failure.what()), "worker 2");
+    EXPECT_EQ(std::string(failure.what()), "item 50");
   }
-  EXPECT_EQ(returned, 4u);
-  std::atomic<unsigned> later{0};
-  pool.run([&](unsigned) { ++later; });
-  EXPECT_EQ(later, 4u);
+  EXPECT_EQ(items.done[50], 0);
+  Items later(100);
+  pool.run([&](unsigned) {
+    for (std::size_t k; (k = later.next++) < later.done.size();) ++later.done[k];
+  });
+  EXPECT_EQ(later.done, std::vector<int>(100, 1));
 }
 
 }  // namespace
