@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <memory>
+#include <tuple>
+
 
 namespace kavenor::exact {
 
@@ -37,9 +40,12 @@ class Dealing {
 
   DigestKey keyAt(std::size_t place) const {
     const std::size_t current_count = current_.isomers.size();
-    if (place < current_count)
-      return {current_.isomers[place].digest, static_cast<std::uint32_t>(place)};
-    return {other_.isomers[place - current_count].digest,
+    if (place < current_count) {
+      const CodeDigest& digest = current_.isomers[place].digest;
+      return {digest.high, digest.low, static_cast<std::uint32_t>(place)};
+    }
+    const CodeDigest& digest = other_.isomers[place - current_count].digest;
+    return {digest.high, digest.low,
             static_cast<std::uint32_t>(place - current_count) | kOtherSide};
   }
   static std::size_t placeOf(std::uint32_t member, std::size_t current_count) {
@@ -50,7 +56,7 @@ class Dealing {
   void count(unsigned s) {
     std::uint32_t* counts = counts_.data() + (std::size_t{s} << bits_);
     for (std::size_t p = sliceBegin(s); p < sliceBegin(s + 1); ++p)
-      ++counts[bucketOf(keyAt(p).digest)];
+      ++counts[bucketOf(keyAt(p).high)];
   }
 
   // After every count: each bucket's range, and where each slice's keys
@@ -58,30 +64,33 @@ class Dealing {
   // in place order).
   void place() {
     starts_.assign(buckets() + 1, 0);
-    std::uint32_t at = 0;
-    for (std::size_t b = 0; b < buckets(); ++b) {
-      starts_[b] = at;
-      for (unsigned s = 0; s < slices_; ++s) {
-        std::uint32_t& count = counts_[(std::size_t{s} << bits_) + b];
-        const std::uint32_t here = count;
-        count = at;
-        at += here;
+    for (unsigned s = 0; s < slices_; ++s) {
+      const std::uint32_t* counts = counts_.data() + (std::size_t{s} << bits_);
+      for (std::size_t b = 0; b < buckets(); ++b) starts_[b + 1] += counts[b];
+    }
+    for (std::size_t b = 0; b < buckets(); ++b) starts_[b + 1] += starts_[b];
+    std::vector<std::uint32_t> at(starts_.begin(), starts_.end() - 1);
+    for (unsigned s = 0; s < slices_; ++s) {
+      std::uint32_t* counts = counts_.data() + (std::size_t{s} << bits_);
+      for (std::size_t b = 0; b < buckets(); ++b) {
+        const std::uint32_t here = counts[b];
+        counts[b] = at[b];
+        at[b] += here;
       }
     }
-    starts_[buckets()] = at;
   }
 
   // The keys of slice s into their buckets of `keys`.
-  void deal(unsigned s, std::vector<DigestKey>& keys) {
+  void deal(unsigned s, DigestKey* keys) {
     std::uint32_t* next = counts_.data() + (std::size_t{s} << bits_);
     for (std::size_t p = sliceBegin(s); p < sliceBegin(s + 1); ++p) {
       const DigestKey key = keyAt(p);
-      keys[next[bucketOf(key.digest)]++] = key;
+      keys[next[bucketOf(key.high)]++] = key;
     }
   }
 
  private:
-  std::size_t bucketOf(const CodeDigest& digest) const { return digest.high >> (64 - bits_); }
+  std::size_t bucketOf(std::uint64_t high) const { return high >> (64 - bits_); }
 
   const FileDigests& current_;
   const FileDigests& other_;
@@ -93,20 +102,20 @@ class Dealing {
 };
 
 bool keyBefore(const DigestKey& a, const DigestKey& b) {
-  return a.digest != b.digest ? a.digest < b.digest : a.member < b.member;
+  return std::tie(a.high, a.low, a.member) < std::tie(b.high, b.low, b.member);
 }
 
 // Sorts the bucket keys[begin, end) and marks each run of one digest there:
 // a lone key's class is its position; a group's first position goes to
 // group_at at its first member's place. Gives the keys in groups.
-std::uint64_t sortBucket(std::vector<DigestKey>& keys, std::size_t begin, std::size_t end,
+std::uint64_t sortBucket(DigestKey* keys, std::size_t begin, std::size_t end,
                          std::size_t current_count, std::uint32_t* const (&classes)[2],
-                         std::vector<std::uint32_t>& group_at) {
-  std::sort(keys.begin() + begin, keys.begin() + end, keyBefore);
+                         std::uint32_t* group_at) {
+  std::sort(keys + begin, keys + end, keyBefore);
   std::uint64_t grouped = 0;
   for (std::size_t run = begin, after = begin; run < end; run = after) {
     after = run + 1;
-    while (after < end && keys[after].digest == keys[run].digest) ++after;
+    while (after < end && keys[after].digest() == keys[run].digest()) ++after;
     const std::uint32_t member = keys[run].member;
     if (after - run > 1) {
       group_at[Dealing::placeOf(member, current_count)] = static_cast<std::uint32_t>(run);
@@ -129,15 +138,13 @@ void forEachSlice(unsigned count, WorkerPool& pool, const Each& each) {
   });
 }
 
-// The groups marked in group_at, in place order, each to the end of its run.
-std::vector<std::pair<std::size_t, std::size_t>> groupsInPlaceOrder(
-    const std::vector<DigestKey>& keys, const std::vector<std::uint32_t>& group_at) {
-  std::vector<std::pair<std::size_t, std::size_t>> groups;
-  for (const std::uint32_t begin : group_at) {
-    if (begin == kNone) continue;
-    std::size_t end = begin + 1;
-    while (end < keys.size() && keys[end].digest == keys[begin].digest) ++end;
-    groups.emplace_back(begin, end);
+// The groups marked in group_at[0, total), in place order.
+std::vector<std::uint32_t> groupsInPlaceOrder(const std::uint32_t* group_at, std::size_t total,
+                                              std::uint64_t grouped) {
+  std::vector<std::uint32_t> groups;
+  groups.reserve(grouped / 2);
+  for (std::size_t p = 0; p < total; ++p) {
+    if (group_at[p] != kNone) groups.push_back(group_at[p]);
   }
   return groups;
 }
@@ -148,15 +155,17 @@ DigestGroups groupByDigest(const FileDigests& current, const FileDigests& other,
                            std::uint32_t* const (&classes)[2], WorkerPool& pool) {
   Dealing dealing(current, other, pool.size() * kSlicesPerWorker);
   DigestGroups result;
-  result.keys.resize(dealing.total());
-  std::vector<std::uint32_t> group_at(dealing.total());
+  result.key_storage = std::make_unique_for_overwrite<DigestKey[]>(dealing.total());
+  result.keys = {result.key_storage.get(), dealing.total()};
+  const auto group_at = std::make_unique_for_overwrite<std::uint32_t[]>(dealing.total());
   forEachSlice(dealing.slices(), pool, [&](unsigned s) {
-    std::fill(group_at.begin() + dealing.sliceBegin(s),
-              group_at.begin() + dealing.sliceBegin(s + 1), kNone);
+    std::fill(group_at.get() + dealing.sliceBegin(s), group_at.get() + dealing.sliceBegin(s + 1),
+              kNone);
     dealing.count(s);
   });
   dealing.place();
-  forEachSlice(dealing.slices(), pool, [&](unsigned s) { dealing.deal(s, result.keys); });
+  forEachSlice(dealing.slices(), pool,
+               [&](unsigned s) { dealing.deal(s, result.key_storage.get()); });
   std::atomic<std::size_t> next{0};  // the next run of kBucketsPerTake buckets to sort
   std::atomic<std::uint64_t> grouped{0};
   pool.run([&](unsigned) {
@@ -164,13 +173,14 @@ DigestGroups groupByDigest(const FileDigests& current, const FileDigests& other,
     for (std::size_t first; (first = next.fetch_add(kBucketsPerTake)) < dealing.buckets();) {
       for (std::size_t b = first; b < std::min(dealing.buckets(), first + kBucketsPerTake); ++b) {
         const auto [begin, end] = dealing.bucket(b);
-        own += sortBucket(result.keys, begin, end, current.isomers.size(), classes, group_at);
+        own += sortBucket(result.key_storage.get(), begin, end, current.isomers.size(), classes,
+                          group_at.get());
       }
     }
     grouped += own;
   });
   result.grouped = grouped;
-  result.groups = groupsInPlaceOrder(result.keys, group_at);
+  result.groups = groupsInPlaceOrder(group_at.get(), dealing.total(), result.grouped);
   return result;
 }
 

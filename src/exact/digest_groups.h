@@ -4,7 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <utility>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "exact/isomer_entry.h"
@@ -15,20 +16,25 @@ namespace kavenor::exact {
 // Set in a key's member for an isomer of the other input.
 inline constexpr std::uint32_t kOtherSide = 0x80000000u;
 
+// Trivial, so that the keys are not zero-filled before they are dealt.
 struct DigestKey {
-  CodeDigest digest;
-  std::uint32_t member = 0;  // the isomer's index, kOtherSide set for the other input
+  std::uint64_t high;
+  std::uint64_t low;
+  std::uint32_t member;  // the isomer's index, kOtherSide set for the other input
+
+  CodeDigest digest() const { return {high, low}; }
 };
 
 struct DigestGroups {
   // The keys of both inputs (fewer than 2^31 isomers each) sorted by
   // digest, then member.
-  std::vector<DigestKey> keys;
-  // Each run [first, second) of two or more keys of one digest, in the
+  std::unique_ptr<DigestKey[]> key_storage;
+  std::span<const DigestKey> keys;
+  // The first key of each run of two or more keys of one digest, in the
   // order of its first member's place in the files (the current input's
   // isomers first, each input in file order), so that a worker's groups
-  // lie together in the files.
-  std::vector<std::pair<std::size_t, std::size_t>> groups;
+  // lie together in the files; the run goes on while the digest does.
+  std::vector<std::uint32_t> groups;
   std::uint64_t grouped = 0;  // keys in the groups
 };
 

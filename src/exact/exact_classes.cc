@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <span>
 #include <string>
 
 #include "exact/digest_groups.h"
@@ -12,6 +13,13 @@ namespace {
 
 constexpr std::size_t kGroupsPerTake = 64;
 
+// The end of the run of keys of one digest that begins at `begin`.
+std::size_t runEnd(std::span<const DigestKey> keys, std::size_t begin) {
+  std::size_t end = begin + 1;
+  while (end < keys.size() && keys[end].digest() == keys[begin].digest()) ++end;
+  return end;
+}
+
 struct Sides {
   const InputFile* input[2];
   const FileDigests* digests[2];
@@ -20,7 +28,7 @@ struct Sides {
 
 // Splits the group keys[begin, end) by the members' recomputed codes and
 // sets each member's class: the position of the first key of its code.
-void confirmGroup(const std::vector<DigestKey>& keys, std::size_t begin, std::size_t end,
+void confirmGroup(std::span<const DigestKey> keys, std::size_t begin, std::size_t end,
                   const Sides& sides, IsomerScratch& scratch, BlockRereader (&rereaders)[2],
                   std::vector<std::int32_t>& neighbours,
                   std::vector<std::vector<std::uint32_t>>& codes, std::uint64_t& collisions) {
@@ -57,7 +65,7 @@ ExactClasses classifyIsomers(const InputFile& current_input, const FileDigests& 
                     {&current, &other},
                     {classes.current.data(), classes.other.data()}};
   const DigestGroups grouping = groupByDigest(current, other, sides.classes, pool);
-  const std::vector<DigestKey>& keys = grouping.keys;
+  const std::span<const DigestKey> keys = grouping.keys;
   const auto& groups = grouping.groups;
   classes.confirmed = grouping.grouped;
   std::atomic<std::uint64_t> collisions{0};
@@ -76,7 +84,7 @@ ExactClasses classifyIsomers(const InputFile& current_input, const FileDigests& 
              !failed && (first = next.fetch_add(kGroupsPerTake)) < groups.size();) {
           const std::size_t end = std::min(groups.size(), first + kGroupsPerTake);
           for (std::size_t g = first; g < end; ++g) {
-            confirmGroup(keys, groups[g].first, groups[g].second, sides, scratch, rereaders,
+            confirmGroup(keys, groups[g], runEnd(keys, groups[g]), sides, scratch, rereaders,
                          neighbours, codes, own);
           }
         }
