@@ -5,7 +5,7 @@
 #include <bit>
 #include <memory>
 #include <tuple>
-
+#include <utility>
 
 namespace kavenor::exact {
 
