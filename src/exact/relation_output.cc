@@ -22,6 +22,7 @@ namespace {
 constexpr int kRelationUnit = 11;
 constexpr std::size_t kLeastLinesPerPart = 1024;
 constexpr std::size_t kPartsPerWorker = 4;
+constexpr std::size_t kMostLinesPerPart = 8192;
 constexpr std::size_t kPairRecordBytes = 26;  // two fields of 12, then CR LF
 
 // Collects the records of one part of the file in memory.
@@ -33,19 +34,20 @@ class PartSink : public RecordSink {
   void emit(std::string_view bytes) override { text.append(bytes); }
 };
 
-// The relation records of `lines` (isomer k at k - 1) cut into consecutive
-// parts, a few per worker of `pool` (fewer for a short pairing), formatted
-// by the workers, each taking the next part as it finishes one; the parts
-// in order are the file's bytes.
-std::vector<std::string> formatParts(const std::vector<PairingLine>& lines, WorkerPool& pool) {
-  const std::size_t count = std::clamp<std::size_t>(lines.size() / kLeastLinesPerPart, 1,
-                                                    std::size_t{pool.size()} * kPartsPerWorker);
-  std::vector<std::string> parts(count);
+// The relation records of lines [first, first + count) of `lines` (isomer
+// k at k - 1) cut into consecutive parts, a few per worker of `pool`
+// (fewer for a short stretch), formatted by the workers, each taking the
+// next part as it finishes one; the parts in order are the records.
+std::vector<std::string> formatParts(const std::vector<PairingLine>& lines, std::size_t first,
+                                     std::size_t count, WorkerPool& pool) {
+  const std::size_t part_count = std::clamp<std::size_t>(
+      count / kLeastLinesPerPart, 1, std::size_t{pool.size()} * kPartsPerWorker);
+  std::vector<std::string> parts(part_count);
   std::atomic<std::size_t> next{0};
   pool.run([&](unsigned) {
-    for (std::size_t part; (part = next++) < count;) {
-      const std::size_t begin = lines.size() * part / count;
-      const std::size_t end = lines.size() * (part + 1) / count;
+    for (std::size_t part; (part = next++) < part_count;) {
+      const std::size_t begin = first + count * part / part_count;
+      const std::size_t end = first + count * (part + 1) / part_count;
       PartSink sink;
       sink.text.reserve((end - begin) * kPairRecordBytes);
       for (std::size_t k = begin; k < end; ++k) {
@@ -55,6 +57,20 @@ std::vector<std::string> formatParts(const std::vector<PairingLine>& lines, Work
     }
   });
   return parts;
+}
+
+// Formats and writes the records of `lines` a stretch of at most
+// kMostLinesPerPart lines per part at a time, so that the memory held
+// stays bounded whatever the number of lines.
+void writeRecords(int fd, const std::string& name, const std::vector<PairingLine>& lines,
+                  WorkerPool& pool) {
+  const std::size_t stretch = std::size_t{pool.size()} * kPartsPerWorker * kMostLinesPerPart;
+  for (std::size_t first = 0; first < lines.size(); first += stretch) {
+    const std::size_t count = std::min(stretch, lines.size() - first);
+    for (const std::string& part : formatParts(lines, first, count, pool)) {
+      writeAllOrStop(fd, part, kRelationUnit, name);
+    }
+  }
 }
 
 bool sameFile(const std::string& a, const std::string& b) {
@@ -76,9 +92,7 @@ void writeRelationFile(const std::string& name, const ExactPairing& pairing,
   const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) throw InputRefusal(name + ": cannot write it: " + std::strerror(errno));
   try {
-    for (const std::string& part : formatParts(pairing.pairing.lines, pool)) {
-      writeAllOrStop(fd, part, kRelationUnit, name);
-    }
+    writeRecords(fd, name, pairing.pairing.lines, pool);
   } catch (const RunStop& stop) {
     ::close(fd);
     throw InputRefusal(name + ": cannot write it: " +
