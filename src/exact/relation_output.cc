@@ -22,7 +22,7 @@ namespace {
 constexpr int kRelationUnit = 11;
 constexpr std::size_t kLeastLinesPerPart = 1024;
 constexpr std::size_t kPartsPerWorker = 4;
-constexpr std::size_t kMostLinesPerPart = 8192;
+constexpr std::size_t kMostLinesPerPart = 2048;
 constexpr std::size_t kPairRecordBytes = 26;  // two fields of 12, then CR LF
 
 // Collects the records of one part of the file in memory.
