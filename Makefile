@@ -21,9 +21,10 @@ WERROR ?= OFF
 CONFIGURE = cmake -DKAVENOR_WERROR=$(WERROR) --preset
 # Seconds that each fuzz target runs.
 FUZZ_SECONDS ?= 60
-# The batch system that the mpi preset's job tests start (tests/slurm), and
-# the unpacking of their C80 data.
-SLURM_PACKAGES := slurm-wlm munge xz-utils
+# The batch system that the mpi preset's job tests start (tests/slurm), the
+# namespaces, veth pairs and bridge of its three-node form (ip), and the
+# unpacking of their C80 data.
+SLURM_PACKAGES := slurm-wlm munge iproute2 xz-utils
 # clang for the clang and fuzz presets.
 CLANG_PACKAGES := clang-16 libclang-rt-16-dev
 

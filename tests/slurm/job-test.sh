@@ -7,9 +7,11 @@
 # error and the status 143.
 #
 #   job-test.sh CASE SOURCE_DIR PLAIN MPI W0D
-# CASE: one_node, mpi, pipeline, scancel, mpi_scancel or time_limit; PLAIN, MPI and W0D
-# are the built kavenor, MPI kavenor and kavenor-w0d. SLURM_CONF must name
-# the test batch system (slurm-cluster.sh run).
+# CASE: one_node, mpi, pipeline, scancel, mpi_scancel or time_limit, under
+# the batch system of one node; mpi_three_nodes under the one of three
+# (slurm-cluster.sh start STATE 3). PLAIN, MPI and W0D are the built
+# kavenor, MPI kavenor and kavenor-w0d. SLURM_CONF must name the test batch
+# system (slurm-cluster.sh run).
 set -eu
 [ $# -eq 5 ] || { echo "usage: job-test.sh CASE SOURCE_DIR PLAIN MPI W0D" >&2; exit 2; }
 case_name=$1
@@ -74,6 +76,23 @@ same_as_one_process() {
   cmp -s "$reference/console" "$job"/kavenor-*.out || fail "the console differs"
   [ ! -s "$job"/kavenor-*.err ] || fail "the job's standard error is not empty"
   [ "$status" -eq 0 ] || fail "sbatch --wait ended with $status"
+}
+
+# The job (its id from its console's name) had three nodes, one task on
+# each; the batch system keeps an ended job's record for MinJobAge (300 s).
+ran_on_three_nodes() {
+  console=$(basename "$job"/kavenor-*.out)
+  id=${console#kavenor-}
+  id=${id%.out}
+  record=$(scontrol --oneliner show job "$id")
+  case $record in
+    *" NumNodes=3 "*" NumTasks=3 "*) ;;
+    *) fail "the job did not run as three tasks on three nodes: $record" ;;
+  esac
+  list=$(echo "$record" | sed -n 's/.* NodeList=\([^ ]*\) .*/\1/p')
+  nodes=$(scontrol show hostnames "$list" | sort -u | wc -l)
+  [ "$nodes" -eq 3 ] || fail "the job's node list $list names $nodes nodes"
+  echo "mpi_three_nodes: job $id on $list"
 }
 
 c80() { xz -dc "$source_dir/bench/data/C80.w0d.xz"; }
@@ -146,6 +165,19 @@ case $case_name in
     KAVENOR=$mpi GRAPH=C60.w0d ATOMS=60 ISOMERS=1812 LISTING=1 \
       submit --nodes=1 --ntasks=3 --ntasks-per-node=3 --cpus-per-task="$cpus" "$examples/mpi.sbatch"
     same_as_one_process isomat.txt
+    ;;
+  mpi_three_nodes)
+    cp "$source_dir/examples/C60.w0d" "$job"
+    cp "$source_dir/examples/C60.w0d" "$reference"
+    one_process C60.w0d 60 1812 1
+    # The script's own layout, one rank per node on three nodes, each rank
+    # with its node's cores; the ranks talk over TCP between the nodes'
+    # network namespaces.
+    cpus=$(sinfo --noheader --Node -o '%c' | sort -n | head -1)
+    KAVENOR=$mpi GRAPH=C60.w0d ATOMS=60 ISOMERS=1812 LISTING=1 \
+      submit --cpus-per-task="$cpus" "$examples/mpi.sbatch"
+    same_as_one_process isomat.txt
+    ran_on_three_nodes
     ;;
   pipeline)
     cp "$source_dir/tests/data/planar/C60.pc" "$job/C60.pc"

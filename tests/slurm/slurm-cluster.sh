@@ -1,23 +1,31 @@
 #!/bin/sh
-# A batch system of one node on this machine, for the tests: munged,
-# slurmctld and slurmd with a configuration, key, state and logs of their
-# own in a temporary folder. Nothing is installed here (the deps step
-# installs slurm-wlm and munge); it runs as root, as CI does.
+# A batch system on this machine, for the tests: munged, slurmctld and
+# slurmd with a configuration, key, state and logs of their own in a
+# temporary folder. Nothing is installed here (the deps step installs
+# slurm-wlm, munge and iproute2); it runs as root, as CI does.
 #
-#   slurm-cluster.sh start STATE   starts the daemons, waits until the node
-#                                  is idle, writes the folder's path to STATE
+#   slurm-cluster.sh start STATE [NODES]
+#                                  starts the daemons, waits until every
+#                                  node is idle, writes the folder's path to
+#                                  STATE. One node (the default): one slurmd
+#                                  on this machine. NODES > 1: one slurmd
+#                                  per node, each in network and UTS
+#                                  namespaces of its own on a bridge
+#                                  (slurm-nodes.sh), slurmctld on this
+#                                  machine at the bridge's address
 #   slurm-cluster.sh run STATE CMD...  runs CMD with SLURM_CONF pointing at
 #                                  the configuration (and SLURM_FOLDER at the
 #                                  folder)
 #   slurm-cluster.sh stop STATE    stops exactly the daemons that start
-#                                  started (by their recorded pids) and
-#                                  removes the folder
+#                                  started (by their recorded pids), removes
+#                                  the namespaces, veth pairs and bridge it
+#                                  made, and the folder
 #
 # A start that fails stops what it started and shows the daemons' logs.
 set -eu
 
 usage() {
-  echo "usage: slurm-cluster.sh start|run|stop STATE [CMD...]" >&2
+  echo "usage: slurm-cluster.sh start STATE [NODES] | run STATE CMD... | stop STATE" >&2
   exit 2
 }
 
@@ -25,6 +33,7 @@ usage() {
 action=$1
 state=$2
 shift 2
+. "$(dirname "$0")/slurm-nodes.sh"
 
 # Two TCP ports that nothing listens on now, for slurmctld and slurmd.
 free_ports() {
@@ -38,14 +47,23 @@ for _ in range(2):
 print(" ".join(str(s.getsockname()[1]) for s in held))'
 }
 
+# slurm.conf for NODES nodes; more than one share this machine's cores.
 write_conf() {
   folder=$1
-  node=$(hostname -s)
-  cpus=$(nproc --all)
+  nodes=$2
+  host=$(hostname -s)
   set -- $(free_ports)
+  if [ "$nodes" -eq 1 ]; then
+    controller=$host
+    slurmd_files=
+  else
+    index=$(cat "$folder/index")
+    controller="$host(10.213.$index.1)"
+    slurmd_files=-%n
+  fi
   cat >"$folder/slurm.conf" <<EOF
 ClusterName=kavenortest
-SlurmctldHost=$node
+SlurmctldHost=$controller
 SlurmUser=root
 SlurmdUser=root
 AuthType=auth/munge
@@ -54,11 +72,12 @@ AuthInfo=socket=$folder/munge-socket/munge.sock
 SlurmctldPort=$1
 SlurmdPort=$2
 StateSaveLocation=$folder/state
-SlurmdSpoolDir=$folder/spool
+SlurmdSpoolDir=$folder/spool${slurmd_files:+/%n}
 SlurmctldPidFile=$folder/slurmctld.pid
-SlurmdPidFile=$folder/slurmd.pid
+SlurmdPidFile=$folder/slurmd$slurmd_files.pid
 SlurmctldLogFile=$folder/log/slurmctld.log
-SlurmdLogFile=$folder/log/slurmd.log
+SlurmdLogFile=$folder/log/slurmd$slurmd_files.log
+TmpFS=$folder/tmp${slurmd_files:+/%n}
 ProctrackType=proctrack/linuxproc
 TaskPlugin=task/none
 SelectType=select/cons_tres
@@ -66,9 +85,15 @@ SelectTypeParameters=CR_Core
 ReturnToService=2
 MpiDefault=none
 KillWait=30
-NodeName=$node CPUs=$cpus State=UNKNOWN
-PartitionName=test Nodes=ALL Default=YES MaxTime=INFINITE State=UP
 EOF
+  if [ "$nodes" -eq 1 ]; then
+    echo "NodeName=$host CPUs=$(nproc --all) State=UNKNOWN" >>"$folder/slurm.conf"
+  else
+    cpus=$(($(nproc --all) / nodes))
+    [ "$cpus" -ge 1 ] || cpus=1
+    node_lines "$index" "$nodes" "$cpus" >>"$folder/slurm.conf"
+  fi
+  echo "PartitionName=test Nodes=ALL Default=YES MaxTime=INFINITE State=UP" >>"$folder/slurm.conf"
 }
 
 # Runs CMD every 0.1 s until it succeeds, at most TRIES times.
@@ -98,17 +123,25 @@ start_munge() {
   wait_until 100 test -S "$folder/munge-socket/munge.sock"
 }
 
-node_idle() { sinfo --noheader --responding -o '%t' 2>/dev/null | grep -qx idle; }
+# Every one of the NODES nodes responds and is idle.
+nodes_idle() {
+  [ "$(sinfo --noheader --responding --Node -o '%t' 2>/dev/null | grep -cx idle)" -eq "$1" ]
+}
 
 start_slurm() {
   folder=$1
+  nodes=$2
   SLURM_CONF=$folder/slurm.conf
   export SLURM_CONF
   slurmctld -D -f "$SLURM_CONF" >>"$folder/log/slurmctld.out" 2>&1 &
   echo $! >>"$folder/pids"
-  slurmd -D -f "$SLURM_CONF" >>"$folder/log/slurmd.out" 2>&1 &
-  echo $! >>"$folder/pids"
-  wait_until 300 node_idle
+  if [ "$nodes" -eq 1 ]; then
+    slurmd -D -f "$SLURM_CONF" >>"$folder/log/slurmd.out" 2>&1 &
+    echo $! >>"$folder/pids"
+  else
+    start_node_daemons "$folder" "$nodes"
+  fi
+  wait_until 300 nodes_idle "$nodes"
 }
 
 # Ends each recorded daemon by its pid: SIGTERM, then SIGKILL after 10 s.
@@ -129,15 +162,21 @@ stop_pids() {
 
 case $action in
   start)
+    nodes=${1:-1}
+    case $nodes in
+      '' | *[!0-9]* | 0) usage ;;
+    esac
     folder=$(mktemp -d "${TMPDIR:-/tmp}/kavenor-slurm.XXXXXX")
     chmod 755 "$folder"
-    mkdir "$folder/state" "$folder/spool" "$folder/log" "$folder/jobs"
+    mkdir "$folder/state" "$folder/spool" "$folder/log" "$folder/jobs" "$folder/tmp"
     echo "$folder" >"$state"
-    write_conf "$folder"
-    if ! { start_munge "$folder" && start_slurm "$folder"; }; then
+    if ! { { [ "$nodes" -eq 1 ] || make_network "$folder" "$nodes"; } &&
+      write_conf "$folder" "$nodes" && start_munge "$folder" &&
+      start_slurm "$folder" "$nodes"; }; then
       echo "slurm-cluster.sh: the batch system did not start; its logs:" >&2
       tail -n 20 "$folder"/log/* >&2 || true
       stop_pids "$folder"
+      remove_network "$folder"
       exit 1
     fi
     ;;
@@ -153,6 +192,9 @@ case $action in
     [ -f "$state" ] || exit 0
     folder=$(cat "$state")
     stop_pids "$folder"
+    # What it cannot remove it names and fails, keeping the folder and
+    # STATE for another stop.
+    remove_network "$folder"
     rm -rf "$folder" "$state"
     ;;
   *) usage ;;
