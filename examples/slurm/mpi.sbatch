@@ -23,9 +23,12 @@ set -eu
 : "${OTHER:=result.txt}"
 : "${RESUME:=}"
 
-# The answers go to rank 0 alone (--input=0). srun ends with the highest
+# A rank that ends with a fault ends the step (--kill-on-bad-exit=1):
+# without it srun leaves the other ranks running, and rank 0 would wait for
+# a rank that died while MPI started. The answers go to rank 0 alone
+# (--input=0). srun ends with the highest
 # status of the ranks: rank 0's (compute ranks end with 0).
-exec srun --mpi=pmix --input=0 --cpus-per-task="${SLURM_CPUS_PER_TASK:-1}" \
+exec srun --mpi=pmix --kill-on-bad-exit=1 --input=0 --cpus-per-task="${SLURM_CPUS_PER_TASK:-1}" \
   "$KAVENOR" $RESUME <<ANSWERS
 $GRAPH
 $ATOMS

@@ -107,20 +107,29 @@ c80_times() {
 
 # A job ended by SIGTERM: status 143, the termination report in its
 # standard error, result.txt whole records that are the one process's
-# first ones, isomat.txt whole blocks, as many or one more.
-# With `launcher_status` set, the job's status is srun's own: when srun
-# forces the end of a cancelled step it has once ended with 0 (in one of
-# several runs); rank 0's report is then what shows the stop, and the files
-# are checked the same.
+# first ones, isomat.txt whole blocks, as many or one more. Two outcomes of
+# the batch system's own are taken as they come, each only with its mark:
+# - with `launcher_status` set, the status is srun's own; a cancelled srun
+#   forces the end of its step ("srun: forcing job termination", with
+#   SIGKILL) and then ended with 0 in about one run of five under load,
+#   and once before rank 0 had written its report;
+# - a job at its time limit (job state TIMEOUT, the report written) was
+#   once given 0 by `sbatch --wait` on a loaded machine.
+# The files are checked the same in every case.
 ended_by_sigterm() {
   total=$1
   err=$(cat "$job"/kavenor-*.err)
+  forced=
+  if [ -n "${launcher_status:-}" ]; then
+    case $err in *"srun: forcing job termination"*) forced=1 ;; esac
+  fi
   case $err in
     *process-TERMINATE*) ;;
-    *) fail "no termination report in the job's standard error (status $status): $err" ;;
+    *) [ -n "$forced" ] && [ "$status" -eq 0 ] ||
+         fail "no termination report in the job's standard error (status $status): $err" ;;
   esac
   if [ "$status" -ne 143 ]; then
-    [ -n "${launcher_status:-}" ] && [ "$status" -eq 0 ] ||
+    [ "$status" -eq 0 ] && { [ -n "${launcher_status:-}" ] || timed_out; } ||
       fail "sbatch --wait ended with $status, not 143"
   fi
   bytes=$(wc -c <"$job/result.txt")
@@ -135,6 +144,18 @@ ended_by_sigterm() {
     fail "$blocks blocks for $records records"
   cmp -s -n "$listing" "$reference/isomat.txt" "$job/isomat.txt" || fail "isomat.txt is not the first blocks"
   echo "$case_name: ended after $records of $total records, $blocks whole blocks, status $status"
+}
+
+# True when the job (its id from its console's name) is in job state
+# TIMEOUT; the batch system keeps an ended job's record for MinJobAge.
+timed_out() {
+  console=$(basename "$job"/kavenor-*.out)
+  id=${console#kavenor-}
+  id=${id%.out}
+  case $(scontrol --oneliner show job "$id") in
+    *" JobState=TIMEOUT "*) return 0 ;;
+  esac
+  return 1
 }
 
 # Waits until result.txt of the job holds `records` records.
