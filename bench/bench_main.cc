@@ -4,7 +4,7 @@
 // and a real run, each printing ratios measured in the same run, then a
 // summary with PASS or FAIL for each target. PART is any of memory, scale,
 // compute, records, matching, margin, conversion, reading, scaling, exact (all of them by
-// default). The exact benchmark pairs copies of the reading benchmark's file. The
+// default). The exact benchmark works on the reading benchmark's file and pairs copies of it. The
 // reading benchmark reads the graph file that the environment variable
 // KAVENOR_READING_DATA names, else GRAPH_FILE. The part solver (not in the
 // default set) prints one line of solver figures and nothing else. Exit status 0 when every
@@ -79,7 +79,9 @@ int run(const std::string& graph, const std::string& reading_graph, const std::s
   if (wanted("margin")) runMarginBench(kLargestIsomerSet, work, summary);
   if (wanted("conversion")) runConversionBench(KAVENOR_PLANAR_DATA, work, summary);
   if (wanted("exact")) {
-    runExactRatioBench(graph, shape, work, summary);
+    // On a set of different isomers (a file of repeated copies holds each
+    // isomer several times, which kavenor-exact reports with status 1).
+    runExactRatioBench(reading_graph, shapeOfGraphFile(reading_graph), work, summary);
     runExactLargeBench(reading_graph, work, summary);
   }
   if (wanted("reading") || wanted("scaling")) {

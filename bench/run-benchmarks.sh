@@ -21,7 +21,8 @@
 #
 # The matching and margin benchmarks make their own random tables of
 # 285,914 Fingerprints. The exact benchmark compares kavenor-exact with the
-# compute branch on GRAPH_FILE, then pairs two graph files of 53 renumbered
+# compute branch on the same C80 file (a set of different isomers, the
+# largest at hand), then pairs two graph files of 53 renumbered
 # copies of the C80 file (1,691,972 isomers each, about 2.2 GB each, written
 # into BUILD_FOLDER/bench-work and removed after).
 # The conversion benchmark (kavenor-w0d's rate) repeats the C60 planar code
