@@ -247,8 +247,7 @@ FileDigests collect(const InputFile& input, std::vector<Share>& shares) {
   for (Share& share : shares) {
     if (share.fault) {
       const std::size_t number = digests.isomers.size() + share.fault->index + 1;
-      throw InputRefusal(input.shownName() + ": isomer " + std::to_string(number) + ": " +
-                         share.fault->text);
+      throw input.isomerRefusal(number, share.fault->text);
     }
     digests.isomers.insert(digests.isomers.end(), share.entries.begin(), share.entries.end());
     digests.embedded_by_library += share.embedded;

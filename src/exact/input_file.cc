@@ -68,6 +68,10 @@ InputFile::~InputFile() {
 
 std::string InputFile::shownName() const { return name_ == "-" ? "standard input" : name_; }
 
+InputRefusal InputFile::isomerRefusal(std::size_t number, const std::string& fault) const {
+  return InputRefusal(shownName() + ": isomer " + std::to_string(number) + ": " + fault);
+}
+
 void InputFile::refuse(const std::string& what, int error) const {
   throw InputRefusal(shownName() + ": " + what + ": " + std::strerror(error));
 }

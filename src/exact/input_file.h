@@ -32,6 +32,10 @@ class InputFile {
   // The name as messages show it ("standard input" for `-`).
   std::string shownName() const;
 
+  // The refusal of isomer `number` (from 1) of this input for `fault`:
+  // "NAME: isomer NUMBER: FAULT".
+  InputRefusal isomerRefusal(std::size_t number, const std::string& fault) const;
+
   // Reads the next bytes, at most `size`, into `into`; 0 at the end.
   // Refuses on a read error.
   std::size_t readOn(char* into, std::size_t size);

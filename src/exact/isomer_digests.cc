@@ -127,8 +127,7 @@ void digestRegion(std::string_view region, std::uint64_t region_offset, bool at_
   for (Share& share : shares) {
     if (share.fault) {
       const std::size_t number = digests.isomers.size() + share.fault->index + 1;
-      throw InputRefusal(input.shownName() + ": isomer " + std::to_string(number) + ": " +
-                         share.fault->text);
+      throw input.isomerRefusal(number, share.fault->text);
     }
     digests.isomers.insert(digests.isomers.end(), share.entries.begin(), share.entries.end());
     digests.embedded_by_library += share.embedded;

@@ -76,15 +76,13 @@ void digestBatch(Batch& batch, unsigned threads, const InputFile& input, FileDig
   }
   for (std::size_t k = 0; k < count; ++k) {
     if (!faults[k].empty()) {
-      throw InputRefusal(input.shownName() + ": isomer " +
-                         std::to_string(digests.isomers.size() + 1) + ": " + faults[k]);
+      throw input.isomerRefusal(digests.isomers.size() + 1, faults[k]);
     }
     digests.isomers.push_back(entries[k]);
     digests.embedded_by_library += embedded[k];
   }
   if (batch.not_cubic) {
-    throw InputRefusal(input.shownName() + ": isomer " +
-                       std::to_string(digests.isomers.size() + 1) + ": " + *batch.not_cubic);
+    throw input.isomerRefusal(digests.isomers.size() + 1, *batch.not_cubic);
   }
   batch.neighbours.clear();
   batch.offsets.clear();
@@ -108,9 +106,9 @@ FileDigests digestPlanarCode(InputFile& input, std::string start, unsigned threa
       more = reader.next(graph);
     } catch (const planar::PlanarError& error) {
       digestBatch(batch, threads, input, digests);
-      throw InputRefusal(input.shownName() + ": isomer " + std::to_string(error.graph()) +
-                         ": not valid planar code (byte " + std::to_string(error.offset()) +
-                         ": " + error.problem() + ")");
+      throw input.isomerRefusal(error.graph(), "not valid planar code (byte " +
+                                                   std::to_string(error.offset()) + ": " +
+                                                   error.problem() + ")");
     } catch (const planar::SourceError& error) {
       throw InputRefusal(input.shownName() + ": " + error.what);
     }
