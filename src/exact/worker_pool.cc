@@ -1,12 +1,23 @@
 #include "exact/worker_pool.h"
 
 #include <algorithm>
+#include <system_error>
 
 namespace kavenor::exact {
 
-WorkerPool::WorkerPool(unsigned workers) : size_(std::max(1u, workers)), failures_(size_) {
+WorkerPool::WorkerPool(unsigned workers) : size_(std::max(1u, workers)) {
   threads_.reserve(size_ - 1);
-  for (unsigned t = 1; t < size_; ++t) threads_.emplace_back([this, t] { serve(t); });
+  for (unsigned t = 1; t < size_; ++t) {
+    try {
+      threads_.emplace_back([this, t] { serve(t); });
+    } catch (const std::system_error&) {
+      // A process limit: the workers started so far serve (the caller's
+      // thread at least), as the threads' count decides nothing else.
+      size_ = t;
+      break;
+    }
+  }
+  failures_.resize(size_);
 }
 
 WorkerPool::~WorkerPool() {

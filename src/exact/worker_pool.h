@@ -20,7 +20,9 @@ namespace kavenor::exact {
 // never from within a job.
 class WorkerPool {
  public:
-  // `workers` >= 1 counts the calling thread; 0 is taken as 1.
+  // `workers` >= 1 counts the calling thread; 0 is taken as 1. A worker
+  // thread that cannot be started (a process limit) is left out: size()
+  // tells how many there are.
   explicit WorkerPool(unsigned workers);
   ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;

@@ -2,15 +2,19 @@
 // relation file's bytes, the report, the check of kavenor's own relation
 // file, and the exit statuses.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "exact/exact_fixtures.h"
+#include "faults/fault_support.h"
 #include "support/program_run.h"
 #include "support/temp_folder.h"
 
@@ -160,6 +164,37 @@ TEST(ExactProgram, OutputDoesNotDependOnTheCores) {
   EXPECT_NE(reports[0].find("kavenor-exact: without partner: 912 in C60.w0d, 0 in twin.w0d\n"),
             std::string::npos)
       << reports[0];
+}
+
+// Under a process limit that leaves room for few threads (as an
+// unprivileged user of its own, so that the limit counts this run alone)
+// the pairing is computed with the workers that can be started: the same
+// files and report as without the limit.
+TEST(ExactProgram, UnderAProcessLimitPairsWithTheWorkersItCanStart) {
+  TempFolder folder;
+  std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
+  if (std::string reason = whyUnprivilegedRunFails(nullptr, kNobody - 30); !reason.empty()) {
+    GTEST_SKIP() << reason;
+  }
+  folder.copyData("examples/C60.w0d", "C60.w0d");
+  const ProgramResult whole = runExact(folder, {"C60.w0d", "C60.w0d"});
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  const std::string relation = folder.read("relat-exact.txt");
+  std::filesystem::remove(folder.path() / "relat-exact.txt");  // the user's to write
+  for (rlim_t processes : {1, 2, 4}) {
+    ProgramOptions options;
+    options.binary = KAVENOR_EXACT_BINARY;
+    options.arguments = {"C60.w0d", "C60.w0d"};
+    options.in_child = [processes] {
+      const rlimit limit{processes, processes};
+      if (::setrlimit(RLIMIT_NPROC, &limit) != 0 || !becomeUser(kNobody - 30)) ::_exit(126);
+    };
+    const ProgramResult limited = runProgram(folder.path(), "", options);
+    EXPECT_EQ(limited.status, 0) << processes << " processes: " << limited.err;
+    EXPECT_EQ(limited.err, whole.err) << processes << " processes";
+    EXPECT_TRUE(folder.read("relat-exact.txt") == relation) << processes << " processes";
+    std::filesystem::remove(folder.path() / "relat-exact.txt");
+  }
 }
 
 // C28 holds two isomers A and B; A2 is A renumbered.
