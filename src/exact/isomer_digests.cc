@@ -10,6 +10,7 @@
 #include <new>
 #include <optional>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
 #include "exact/graph_block_text.h"
@@ -118,12 +119,9 @@ void digestRegion(std::string_view region, std::uint64_t region_offset, bool at_
   const auto work = [&] {
     for (std::size_t k; (k = next++) < count;) runShare(region, region_offset, at_end, shares[k]);
   };
-  {
-    std::vector<std::jthread> running;
-    const unsigned workers = static_cast<unsigned>(std::min<std::size_t>(threads, count));
-    for (unsigned t = 1; t < workers; ++t) running.emplace_back(work);
+  WorkerPool(static_cast<unsigned>(std::min<std::size_t>(threads, count))).run([&](unsigned) {
     work();
-  }
+  });
   for (Share& share : shares) {
     if (share.fault) {
       const std::size_t number = digests.isomers.size() + share.fault->index + 1;
@@ -210,14 +208,20 @@ FileDigests digestGraphFile(InputFile& input, std::string start, unsigned thread
     // The next chunk is read while this one's blocks are digested.
     std::exception_ptr failure;
     bool next_at_end = false;
+    const auto digest = [&] {
+      try {
+        digestRegion(region, buffer_offset + body, false, threads, input, digests);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+    };
     {
-      std::jthread digesting([&] {
-        try {
-          digestRegion(region, buffer_offset + body, false, threads, input, digests);
-        } catch (...) {
-          failure = std::current_exception();
-        }
-      });
+      std::optional<std::jthread> digesting;
+      try {
+        digesting.emplace(digest);
+      } catch (const std::system_error&) {
+        digest();  // no thread to be had (a process limit): one after the other
+      }
       next_at_end = !buffers[1 - now].refill(input, buffer.substr(cut));
     }
     if (failure) std::rethrow_exception(failure);

@@ -1,10 +1,11 @@
 #include "exact/planar_code_digests.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <optional>
-#include <thread>
 
+#include "exact/worker_pool.h"
 #include "planar/byte_source.h"
 #include "planar/planar_code_reader.h"
 #include "planar/planar_error.h"
@@ -57,23 +58,21 @@ void digestBatch(Batch& batch, unsigned threads, const InputFile& input, FileDig
   std::vector<IsomerEntry> entries(count);
   std::vector<std::string> faults(count);
   std::vector<char> embedded(count, 0);
-  const unsigned workers = std::max(1u, std::min<unsigned>(threads, count / 64 + 1));
-  {
-    std::vector<std::jthread> running;
-    for (unsigned t = 0; t < workers; ++t) {
-      running.emplace_back([&, t] {
-        IsomerScratch scratch;
-        for (std::size_t k = count * t / workers; k < count * (t + 1) / workers; ++k) {
-          bool by_library = false;
-          if (!digestNeighbours(batch.neighbours[k], batch.offsets[k], batch.lengths[k], scratch,
-                                entries[k], by_library, faults[k]) && faults[k].empty()) {
-            faults[k] = "no canonical code";
-          }
-          embedded[k] = by_library;
+  const unsigned slices = std::max(1u, std::min<unsigned>(threads, count / 64 + 1));
+  std::atomic<unsigned> next{0};  // the next slice of the batch to digest
+  WorkerPool(slices).run([&](unsigned) {
+    IsomerScratch scratch;
+    for (unsigned t; (t = next++) < slices;) {
+      for (std::size_t k = count * t / slices; k < count * (t + 1) / slices; ++k) {
+        bool by_library = false;
+        if (!digestNeighbours(batch.neighbours[k], batch.offsets[k], batch.lengths[k], scratch,
+                              entries[k], by_library, faults[k]) && faults[k].empty()) {
+          faults[k] = "no canonical code";
         }
-      });
+        embedded[k] = by_library;
+      }
     }
-  }
+  });
   for (std::size_t k = 0; k < count; ++k) {
     if (!faults[k].empty()) {
       throw input.isomerRefusal(digests.isomers.size() + 1, faults[k]);

@@ -169,7 +169,8 @@ TEST(ExactProgram, OutputDoesNotDependOnTheCores) {
 // Under a process limit that leaves room for few threads (as an
 // unprivileged user of its own, so that the limit counts this run alone)
 // the pairing is computed with the workers that can be started: the same
-// files and report as without the limit.
+// files and report as without the limit, for a graph file read by place
+// and for planar code read as a stream.
 TEST(ExactProgram, UnderAProcessLimitPairsWithTheWorkersItCanStart) {
   TempFolder folder;
   std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
@@ -177,23 +178,27 @@ TEST(ExactProgram, UnderAProcessLimitPairsWithTheWorkersItCanStart) {
     GTEST_SKIP() << reason;
   }
   folder.copyData("examples/C60.w0d", "C60.w0d");
-  const ProgramResult whole = runExact(folder, {"C60.w0d", "C60.w0d"});
-  ASSERT_EQ(whole.status, 0) << whole.err;
-  const std::string relation = folder.read("relat-exact.txt");
-  std::filesystem::remove(folder.path() / "relat-exact.txt");  // the user's to write
-  for (rlim_t processes : {1, 2, 4}) {
-    ProgramOptions options;
-    options.binary = KAVENOR_EXACT_BINARY;
-    options.arguments = {"C60.w0d", "C60.w0d"};
-    options.in_child = [processes] {
-      const rlimit limit{processes, processes};
-      if (::setrlimit(RLIMIT_NPROC, &limit) != 0 || !becomeUser(kNobody - 30)) ::_exit(126);
-    };
-    const ProgramResult limited = runProgram(folder.path(), "", options);
-    EXPECT_EQ(limited.status, 0) << processes << " processes: " << limited.err;
-    EXPECT_EQ(limited.err, whole.err) << processes << " processes";
-    EXPECT_TRUE(folder.read("relat-exact.txt") == relation) << processes << " processes";
-    std::filesystem::remove(folder.path() / "relat-exact.txt");
+  folder.copyData("tests/data/planar/C60.pc", "C60.pc");
+  for (const char* current : {"C60.w0d", "C60.pc"}) {
+    const ProgramResult whole = runExact(folder, {current, "C60.w0d"});
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    const std::string relation = folder.read("relat-exact.txt");
+    std::filesystem::remove(folder.path() / "relat-exact.txt");  // the user's to write
+    for (rlim_t processes : {1, 2, 4}) {
+      ProgramOptions options;
+      options.binary = KAVENOR_EXACT_BINARY;
+      options.arguments = {current, "C60.w0d"};
+      options.in_child = [processes] {
+        const rlimit limit{processes, processes};
+        if (::setrlimit(RLIMIT_NPROC, &limit) != 0 || !becomeUser(kNobody - 30)) ::_exit(126);
+      };
+      const ProgramResult limited = runProgram(folder.path(), "", options);
+      const std::string what = std::string(current) + ", " + std::to_string(processes) + " processes";
+      EXPECT_EQ(limited.status, 0) << what << ": " << limited.err;
+      EXPECT_EQ(limited.err, whole.err) << what;
+      EXPECT_TRUE(folder.read("relat-exact.txt") == relation) << what;
+      std::filesystem::remove(folder.path() / "relat-exact.txt");
+    }
   }
 }
 
