@@ -123,5 +123,72 @@ TEST(MarginInterrupt, UninterruptedRunLeavesOnlyThePicture) {
   EXPECT_EQ(left, std::vector<std::string>{"gaps.png"});
 }
 
+// Waits up to 10 s for `pid` to be gone; whether it went.
+bool goneWithin10s(pid_t pid) {
+  for (int tries = 0; tries < 1000 && !processGone(pid); ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return processGone(pid);
+}
+
+// The same long drawing, and a signal sent to kavenor-margin alone that it
+// cannot handle or ignores: what it leaves and how it ends.
+struct DrawingRun {
+  ProgramResult result;
+  pid_t script = 0;
+  bool script_gone = false;
+};
+
+DrawingRun drawAndSignal(const TempFolder& folder, int signal) {
+  std::filesystem::create_directory(folder / "tmp");
+  std::filesystem::create_directory(folder / "out");
+  std::mt19937_64 random(11);
+  std::uniform_real_distribution<double> value(-60.0, 60.0);
+  std::string list;
+  for (int k = 1; k <= 300000; ++k) list += std::to_string(k) + " " + std::to_string(value(random)) + "\n";
+  folder.write("big.txt", list);
+  const std::string temporary = (folder / "tmp").string();
+  DrawingRun run;
+  ProgramOptions options;
+  options.binary = KAVENOR_MARGIN_BINARY;
+  options.arguments = {"--plot", "out/gaps.png", "big.txt"};
+  options.in_child = [&temporary] { ::setenv("TMPDIR", temporary.c_str(), 1); };
+  options.signal_after_output = "verdict:";
+  options.when_output_seen = [&](pid_t margin) {
+    run.script = plotScriptOf(margin);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ::kill(margin, signal);
+  };
+  run.result = runProgram(folder.path(), "", options);
+  run.script_gone = run.script != 0 && goneWithin10s(run.script);
+  return run;
+}
+
+// Killed outright, kavenor-margin takes its script with it and leaves
+// neither the data file nor a picture, whole or in part.
+TEST(MarginInterrupt, KilledItLeavesNoScriptAndNoFiles) {
+  TempFolder folder;
+  const DrawingRun run = drawAndSignal(folder, SIGKILL);
+  ASSERT_NE(run.script, 0) << "the plot script was not seen running";
+  EXPECT_EQ(run.result.signal, SIGKILL);
+  EXPECT_TRUE(run.script_gone) << "the plot script outlived kavenor-margin";
+  EXPECT_TRUE(std::filesystem::is_empty(folder / "tmp")) << "the temporary CSV is left";
+  EXPECT_TRUE(std::filesystem::is_empty(folder / "out")) << "a picture is left";
+}
+
+// A progress request while drawing ends neither the command nor its script.
+TEST(MarginInterrupt, AProgressRequestChangesNothing) {
+  TempFolder folder;
+  const DrawingRun run = drawAndSignal(folder, SIGUSR1);
+  ASSERT_NE(run.script, 0) << "the plot script was not seen running";
+  EXPECT_EQ(run.result.signal, 0);
+  // The verdict on these values (written with six decimals, many agree).
+  EXPECT_EQ(run.result.status, 1) << run.result.err;
+  EXPECT_EQ(run.result.err.find("no picture"), std::string::npos) << run.result.err;
+  EXPECT_TRUE(run.result.out.ends_with("\npicture: out/gaps.png\n"));
+  EXPECT_TRUE(folder.exists("out/gaps.png"));
+  EXPECT_TRUE(std::filesystem::is_empty(folder / "tmp"));
+}
+
 }  // namespace
 }  // namespace kavenor::testing
