@@ -45,10 +45,11 @@ std::string readWhole(InputFile& input) {
 }
 
 // Checks the relation file; returns the exit status of the check.
-int checkRelationFile(const std::string& name, const ExactClasses& classes,
-                      const ExactPairing& pairing) {
+int checkRelationFile(const std::string& name, const std::string& current,
+                      const ExactClasses& classes, const ExactPairing& pairing) {
   InputFile file(name);
-  const RelationCheck check = checkRelation(readWhole(file), file.shownName(), classes, pairing);
+  const RelationCheck check =
+      checkRelation(readWhole(file), file.shownName(), current, classes, pairing);
   std::string listing;
   for (const std::string& finding : check.findings) listing += finding + "\n";
   writeStandardOutput(listing);
@@ -100,7 +101,9 @@ int pair(const ExactArguments& arguments) {
     say(line);
   }
   say(confirmationLine(classes));
-  if (arguments.check) return checkRelationFile(*arguments.check, classes, pairing);
+  if (arguments.check) {
+    return checkRelationFile(*arguments.check, current_input.shownName(), classes, pairing);
+  }
   return pairing.oneToOne() ? kExitSuccess : kExitDifference;
 }
 

@@ -5,6 +5,7 @@
 
 #include "exact/graph_block_text.h"
 #include "exact/input_file.h"
+#include "exact/relation_layout.h"
 
 namespace kavenor::exact {
 
@@ -134,7 +135,11 @@ class Checker {
 }  // namespace
 
 RelationCheck checkRelation(std::string_view text, const std::string& name,
-                            const ExactClasses& classes, const ExactPairing& pairing) {
+                            const std::string& current, const ExactClasses& classes,
+                            const ExactPairing& pairing) {
+  const std::string fault =
+      relationLayoutFault(text, classes.current.size(), classes.other.size(), current);
+  if (!fault.empty()) throw InputRefusal(name + ": " + fault);
   Checker checker(name, classes, pairing);
   std::size_t number = 0;
   for (std::size_t at = 0, next = 0; at < text.size(); at = next) {

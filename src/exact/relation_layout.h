@@ -1,0 +1,24 @@
+// Whether a relation file is whole: exactly one well-formed record per
+// isomer of the current input, in order, as kavenor writes it. Pure.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kavenor::exact {
+
+// What `text` (a relation file) lacks to be whole for `isomers` isomers
+// of the current input and `partners` of the other, or "" when it is whole.
+// Each line ends with LF (a CR before it allowed) and is a pair record (two
+// integers of 12 columns, the isomer and its partner), a no-partner record
+// (the isomer, then "  ????????") or kavenor's already-linked warning
+// before the pair record it is about. The first line of another kind, a
+// number outside the inputs, or a last line cut short is named with its
+// line number; otherwise every isomer missing, duplicated or out of order
+// is counted, the first of each kind named. `current` names the current
+// input in the text.
+std::string relationLayoutFault(std::string_view text, std::size_t isomers, std::size_t partners,
+                                const std::string& current);
+
+}  // namespace kavenor::exact
