@@ -216,6 +216,13 @@ TEST(W0dProgram, RefusesToWriteOverItsInput) {
                          " is the same file as the input C20.pc; nothing is written to it\n");
     EXPECT_EQ(folder.read("C20.pc"), planarFile("C20.pc"));
   }
+  // Standard output appended to the input by the shell: it would read its
+  // own text.
+  const ProgramResult appended = runScript(folder, "\"$1\" C20.pc >> C20.pc");
+  EXPECT_EQ(appended.status, 2);
+  EXPECT_EQ(appended.err, "kavenor-w0d: the output standard output is the same file as the input "
+                          "C20.pc; nothing is written to it\n");
+  EXPECT_EQ(folder.read("C20.pc"), planarFile("C20.pc"));
 }
 
 TEST(W0dProgram, HelpAndVersionGoToStandardOutput) {
