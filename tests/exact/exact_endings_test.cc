@@ -28,15 +28,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kEarlier = "an earlier relation file\r\n";
 
-std::vector<std::string> namesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // The C80 set's text, unpacked once.
 const std::string& c80() {
   static const std::string text = completeSetText("C80");

@@ -142,4 +142,25 @@ std::string graph6(const Isomer& isomer) {
   return text;
 }
 
+std::string pairRecord(int isomer, int partner) {
+  char record[40];
+  std::snprintf(record, sizeof record, "%12d%12d\r\n", isomer, partner);
+  return record;
+}
+
+std::string noPartnerRecord(int isomer) {
+  char record[40];
+  std::snprintf(record, sizeof record, "%12d  ????????\r\n", isomer);
+  return record;
+}
+
+std::string linkedRecord(int partner, int earlier) {
+  char record[120];
+  std::snprintf(record, sizeof record,
+                "Warning: The isomer%12d in another file has already linked to isomer%12d in "
+                "current file\r\n",
+                partner, earlier);
+  return record;
+}
+
 }  // namespace kavenor::testing

@@ -43,4 +43,10 @@ std::vector<std::uint32_t> codeOf(const Isomer& isomer, exact::IsomerScratch& sc
 // The graph in graph6, one line without its line end.
 std::string graph6(const Isomer& isomer);
 
+// The lines of a relation file as kavenor writes them, with CR LF: a pair
+// record, a no-partner record, and the already-linked warning.
+std::string pairRecord(int isomer, int partner);
+std::string noPartnerRecord(int isomer);
+std::string linkedRecord(int partner, int earlier);
+
 }  // namespace kavenor::testing

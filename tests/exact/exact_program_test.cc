@@ -29,27 +29,6 @@ ProgramResult runExact(const TempFolder& folder, std::vector<std::string> argume
   return runProgram(folder.path(), input, options);
 }
 
-std::string pairRecord(int isomer, int partner) {
-  char record[40];
-  std::snprintf(record, sizeof record, "%12d%12d\r\n", isomer, partner);
-  return record;
-}
-
-std::string noPartnerRecord(int isomer) {
-  char record[40];
-  std::snprintf(record, sizeof record, "%12d  ????????\r\n", isomer);
-  return record;
-}
-
-std::string linkedRecord(int partner, int earlier) {
-  char record[120];
-  std::snprintf(record, sizeof record,
-                "Warning: The isomer%12d in another file has already linked to isomer%12d in "
-                "current file\r\n",
-                partner, earlier);
-  return record;
-}
-
 // The relation records of the renumbering map (`original new` per line).
 std::string recordsOfMap(const std::string& map) {
   std::istringstream lines(map);

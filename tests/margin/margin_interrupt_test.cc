@@ -42,6 +42,19 @@ pid_t plotScriptOf(pid_t parent) {
 
 bool processGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
 
+// The folders tmp/ (for TMPDIR) and out/ (for the picture), and big.txt:
+// enough Fingerprints (random, from `seed`) that the script is still
+// drawing when a signal comes.
+void prepareLongDrawing(const TempFolder& folder, unsigned seed) {
+  std::filesystem::create_directory(folder / "tmp");
+  std::filesystem::create_directory(folder / "out");
+  std::mt19937_64 random(seed);
+  std::uniform_real_distribution<double> value(-60.0, 60.0);
+  std::string list;
+  for (int k = 1; k <= 300000; ++k) list += std::to_string(k) + " " + std::to_string(value(random)) + "\n";
+  folder.write("big.txt", list);
+}
+
 struct InterruptCase {
   std::string name;
   int signal;
@@ -55,14 +68,7 @@ class MarginInterrupt : public ::testing::TestWithParam<InterruptCase> {};
 TEST_P(MarginInterrupt, EndsBothLeavesNoFiles) {
   const InterruptCase& c = GetParam();
   TempFolder folder;
-  std::filesystem::create_directory(folder / "tmp");
-  std::filesystem::create_directory(folder / "out");
-  // Enough Fingerprints that the script is still drawing when the signal comes.
-  std::mt19937_64 random(7);
-  std::uniform_real_distribution<double> value(-60.0, 60.0);
-  std::string list;
-  for (int k = 1; k <= 300000; ++k) list += std::to_string(k) + " " + std::to_string(value(random)) + "\n";
-  folder.write("big.txt", list);
+  prepareLongDrawing(folder, 7);
   const std::string temporary = (folder / "tmp").string();
 
   pid_t script = 0;
@@ -140,13 +146,7 @@ struct DrawingRun {
 };
 
 DrawingRun drawAndSignal(const TempFolder& folder, int signal) {
-  std::filesystem::create_directory(folder / "tmp");
-  std::filesystem::create_directory(folder / "out");
-  std::mt19937_64 random(11);
-  std::uniform_real_distribution<double> value(-60.0, 60.0);
-  std::string list;
-  for (int k = 1; k <= 300000; ++k) list += std::to_string(k) + " " + std::to_string(value(random)) + "\n";
-  folder.write("big.txt", list);
+  prepareLongDrawing(folder, 11);
   const std::string temporary = (folder / "tmp").string();
   DrawingRun run;
   ProgramOptions options;

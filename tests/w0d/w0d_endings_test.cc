@@ -22,15 +22,6 @@ constexpr std::size_t kPlanarHeader = 15;  // ">>planar_code<<"
 constexpr std::size_t kTextHeader = 24;    // ">>writegraph0d planar<<\n"
 constexpr const char* kEarlier = "the earlier text\n";
 
-std::vector<std::string> namesIn(const TempFolder& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // The C60 planar code `copies` times over, under one header.
 std::string c60Copies(int copies) {
   const std::string planar = planarFile("C60.pc");
@@ -60,7 +51,7 @@ TEST_P(W0dSignal, EndsWithItsStatusAndKeepsTheEarlierFile) {
   EXPECT_EQ(r.status, 128 + c.signal);
   EXPECT_EQ(r.err, "kavenor-w0d: interrupted by signal " + std::to_string(c.signal) + "\n");
   EXPECT_EQ(folder.read("C60.w0d"), kEarlier);
-  EXPECT_EQ(namesIn(folder), std::vector<std::string>{"C60.w0d"});
+  EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"C60.w0d"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, W0dSignal,
@@ -144,7 +135,7 @@ TEST(W0dLimits, ASmallAddressSpaceIsAClearStop_with_little_memory) {
     EXPECT_EQ(r.status, 2) << r.err;
     EXPECT_TRUE(r.err.starts_with("kavenor-w0d: out of memory: the address space is limited to "))
         << r.err;
-    EXPECT_EQ(namesIn(folder), std::vector<std::string>{"C60.pc"});
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"C60.pc"});
   }
   EXPECT_GT(stopped, 0) << "no limit was small enough to stop the conversion";
 }

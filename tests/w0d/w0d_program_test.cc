@@ -294,12 +294,7 @@ TEST(W0dProgram, AFileSizeLimitLeavesTheOutputFileAsItWas) {
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "kavenor-w0d: cannot write C60.w0d: File too large\n");
   EXPECT_EQ(folder.read("C60.w0d"), "earlier text\n");
-  std::vector<std::string> left;
-  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
-    left.push_back(entry.path().filename().string());
-  }
-  std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"C60.pc", "C60.w0d"}));
+  EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"C60.pc", "C60.w0d"}));
 }
 
 // What the shell opened for appending cannot be held back: it is cut back
