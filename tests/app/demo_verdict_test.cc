@@ -1,11 +1,14 @@
 // The demo's verdict (examples/run-demo.sh, examples/demo-verdict.sh): a
 // real demo run with this build's program says what the build is (the tuned
 // solver library, or loudly the system's LAPACK and why) and passes; the
-// same files broken one way at a time fail the verdict and say what broke.
+// files of a good run, broken one way at a time, fail the verdict and say
+// what broke.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,45 +37,50 @@ bool contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
-// One real run of the demo, shared by every case: the files it leaves are
-// the good run that the broken cases start from.
-class DemoVerdict : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    folder_ = new TempFolder;
-    demo_ = new ProgramResult(runScript(
-        folder_->path(), {kExamples + "/run-demo.sh", KAVENOR_BINARY, (folder_->path() / "demo").string(),
-                          KAVENOR_SOLVER_NOTE}));
+void writeFile(const fs::path& file, const std::string& text) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+// The files that a good run of the demo leaves, made from the map itself:
+// a pair record per line of the map, the end of a console, no report.
+void writeGoodRun(const fs::path& demo) {
+  fs::create_directory(demo);
+  std::string relation;
+  for (const std::string& line : linesOf(readFile(kExamples + "/C60-renumbered.map"))) {
+    const std::size_t blank = line.find(' ');
+    char record[32];
+    std::snprintf(record, sizeof record, "%12d%12d\r\n", std::stoi(line.substr(0, blank)),
+                  std::stoi(line.substr(blank + 1)));
+    relation += record;
   }
-  static void TearDownTestSuite() {
-    delete demo_;
-    delete folder_;
-  }
+  writeFile(demo / "relat.txt", relation);
+  writeFile(demo / "console.txt",
+            "Done! The relationship shown above has also been outputted to relat.txt in current "
+            "folder\r\n Press Enter to exit\r\n (press Enter to continue)\r\n");
+  writeFile(demo / "errors.txt",
+            "== Fingerprints of the renumbered list (C60-renumbered.w0d) ==\n"
+            "== The original list (C60.w0d) matched against them ==\n");
+  writeFile(demo / "statuses.txt",
+            "Fingerprints of the renumbered list (C60-renumbered.w0d): 0\n"
+            "The original list (C60.w0d) matched against them: 0\n");
+}
 
-  // A copy of the good run's files in a fresh folder, changed by `change`,
-  // and the verdict on it.
-  template <typename Change>
-  ProgramResult verdictOnCopy(Change change) {
-    fs::copy(folder_->path() / "demo", copy_.path() / "demo", fs::copy_options::recursive);
-    change(copy_.path() / "demo");
-    return runScript(copy_.path(), {kExamples + "/demo-verdict.sh", "demo",
-                                    kExamples + "/C60-renumbered.map", KAVENOR_BINARY, KAVENOR_SOLVER_NOTE});
-  }
+ProgramResult verdictOn(const TempFolder& folder) {
+  return runScript(folder.path(), {kExamples + "/demo-verdict.sh", "demo",
+                                   kExamples + "/C60-renumbered.map", KAVENOR_BINARY,
+                                   KAVENOR_SOLVER_NOTE});
+}
 
-  static TempFolder* folder_;
-  static ProgramResult* demo_;
-  TempFolder copy_;
-};
-
-TempFolder* DemoVerdict::folder_ = nullptr;
-ProgramResult* DemoVerdict::demo_ = nullptr;
-
-TEST_F(DemoVerdict, AGoodRunPassesAndSaysWhichSolverRan) {
-  const std::string& out = demo_->out;
-  ASSERT_EQ(demo_->status, 0) << out << demo_->err;
-  EXPECT_EQ(demo_->err, "");
+TEST(DemoVerdict, AGoodRunPassesAndSaysWhichSolverRan) {
+  TempFolder folder;
+  const ProgramResult run =
+      runScript(folder.path(), {kExamples + "/run-demo.sh", KAVENOR_BINARY,
+                                (folder / "demo").string(), KAVENOR_SOLVER_NOTE});
+  const std::string& out = run.out;
+  ASSERT_EQ(run.status, 0) << out << run.err;
+  EXPECT_EQ(run.err, "");
   // The console is in its file, not on the screen: only its last lines are.
-  const std::string console = readFile(folder_->path() / "demo" / "console.txt");
+  const std::string console = readFile(folder / "demo" / "console.txt");
   EXPECT_TRUE(contains(console, "        1812           -------->        1008\r\n")) << console;
   EXPECT_FALSE(contains(out, "-------->         203")) << out;  // isomer 1's pair
   EXPECT_TRUE(contains(out, "The last lines of the console:\n")) << out;
@@ -100,11 +108,8 @@ struct Breakage {
   const char* name;
   void (*change)(const fs::path& demo);
   std::vector<std::string> said;  // lines (parts of lines) the verdict must show
+  friend void PrintTo(const Breakage& breakage, std::ostream* os) { *os << breakage.name; }
 };
-
-void writeFile(const fs::path& file, const std::string& text) {
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-}
 
 void replaceIn(const fs::path& file, const std::string& from, const std::string& to) {
   std::string text = readFile(file);
@@ -136,9 +141,8 @@ const Breakage kBreakages[] = {
     {"ARunThatStopped",
      [](const fs::path& demo) {
        replaceIn(demo / "statuses.txt", "matched against them: 0", "matched against them: 24");
-       writeFile(demo / "errors.txt",
-                             readFile(demo / "errors.txt") +
-                                 "kavenor: severe (24): end-of-file during read, unit 10\n");
+       writeFile(demo / "errors.txt", readFile(demo / "errors.txt") +
+                                          "kavenor: severe (24): end-of-file during read, unit 10\n");
      },
      {"runs:      The original list (C60.w0d) matched against them: 24 (kavenor: severe (24): "
       "end-of-file during read, unit 10)",
@@ -148,11 +152,23 @@ const Breakage kBreakages[] = {
      {"pairs:     no relat.txt", "verdict:   the demo FAILED: no relat.txt"}},
 };
 
-class BrokenDemo : public DemoVerdict, public ::testing::WithParamInterface<Breakage> {};
+// The good run that the broken ones are made from passes.
+TEST(DemoVerdict, TheFilesOfAGoodRunPass) {
+  TempFolder folder;
+  writeGoodRun(folder / "demo");
+  const ProgramResult verdict = verdictOn(folder);
+  EXPECT_EQ(verdict.status, 0) << verdict.out << verdict.err;
+  EXPECT_TRUE(contains(verdict.out, "the map:   every pair agrees with C60-renumbered.map\n"))
+      << verdict.out;
+}
+
+class BrokenDemo : public ::testing::TestWithParam<Breakage> {};
 
 TEST_P(BrokenDemo, FailsTheVerdictAndSaysWhat) {
-  ASSERT_EQ(demo_->status, 0) << demo_->out << demo_->err;
-  const ProgramResult verdict = verdictOnCopy(GetParam().change);
+  TempFolder folder;
+  writeGoodRun(folder / "demo");
+  GetParam().change(folder / "demo");
+  const ProgramResult verdict = verdictOn(folder);
   EXPECT_EQ(verdict.status, 1) << verdict.out << verdict.err;
   for (const std::string& part : GetParam().said) {
     EXPECT_TRUE(contains(verdict.out, part)) << part << "\n---\n" << verdict.out;
