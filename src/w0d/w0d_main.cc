@@ -94,16 +94,16 @@ void guarded(const Input& input, const GraphCounts& counts, bool converting, Wor
     work();
   } catch (const planar::PlanarError& error) {
     keep();
-    throw CommandError(CommandError::Kind::kInput,
-                       input.shown() + ": " + error.what() +
-                           (converting ? "\n" + wholeIsomers(counts.total()) + " before that graph"
-                                       : ""));
+    throw CommandError::input(
+        input.shown(), error.what() + (converting ? "\n" + wholeIsomers(counts.total()) +
+                                                        " before that graph"
+                                                  : std::string()));
   } catch (const planar::SourceError& error) {
     keep();
-    throw CommandError(CommandError::Kind::kInput,
-                       "cannot read " + input.shown() + ": " + error.what +
-                           (converting ? "\n" + wholeIsomers(counts.total()) + " read before it"
-                                       : ""));
+    throw CommandError::input(input.shown(),
+                              "cannot read it: " + error.what +
+                                  (converting ? "\n" + wholeIsomers(counts.total()) + " read before it"
+                                              : std::string()));
   }
   if (counts.total() == 0) throw CommandError::input(input.shown(), "holds no isomers");
 }

@@ -246,7 +246,7 @@ TEST(W0dProgram, FilesThatCannotBeOpenedReadOrWritten) {
   } cases[] = {
       {{"missing.pc"}, "kavenor-w0d: missing.pc: cannot open it: No such file or directory\n"},
       {{"folder"},
-       "kavenor-w0d: cannot read folder: Is a directory\n"
+       "kavenor-w0d: folder: cannot read it: Is a directory\n"
        "kavenor-w0d: the text written holds the 0 whole isomers read before it\n"},
       {{"-o", "no/such/place.w0d", "C20.pc"},
        "kavenor-w0d: cannot make a temporary file for no/such/place.w0d in its folder no/such: "
