@@ -76,7 +76,7 @@ TEST(ExactEndings, ASignalAtAnyMomentLeavesTheEarlierOrTheWholeRelationFile) {
   const int signals[] = {SIGTERM, SIGINT, SIGHUP, SIGKILL};
   int interrupted = 0;
 #if defined(__SANITIZE_ADDRESS__)
-  constexpr int kRuns = 4;  // each run several times slower there
+  constexpr int kRuns = 2;  // a C80 pairing takes seconds there
 #else
   constexpr int kRuns = 16;
 #endif
