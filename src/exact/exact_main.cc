@@ -1,24 +1,22 @@
 // kavenor-exact: pairs the isomers of two graph files exactly, by the
 // canonical code of each isomer's plane embedding.
-#include <sched.h>
-
 #include <cstdio>
 #include <new>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "exact/exact_arguments.h"
-#include "exact/exact_classes.h"
-#include "exact/exact_pairing.h"
+#include "exact/classify_isomers.h"
+#include "isomer_code/exact_pairing.h"
 #include "exact/exact_report.h"
 #include "exact/input_file.h"
 #include "exact/isomer_digests.h"
 #include "exact/relation_check.h"
 #include "exact/relation_output.h"
-#include "exact/worker_pool.h"
+#include "runtime/available_cores.h"
 #include "runtime/report.h"
+#include "runtime/worker_pool.h"
 
 namespace kavenor::exact {
 namespace {
@@ -31,16 +29,6 @@ void say(const std::string& line) { reportLine(line); }
 bool writeOut(const std::string& text) {
   return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
          std::fflush(stdout) == 0;
-}
-
-// The cores this process may run on.
-unsigned usableCores() {
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0) {
-    const int count = CPU_COUNT(&set);
-    if (count > 0) return static_cast<unsigned>(count);
-  }
-  return std::max(1u, std::thread::hardware_concurrency());
 }
 
 std::string readWhole(InputFile& input) {
@@ -66,7 +54,7 @@ int checkRelationFile(const std::string& name, const ExactClasses& classes,
 }
 
 int run(const ExactArguments& arguments) {
-  WorkerPool pool(usableCores());  // started while the inputs are opened
+  WorkerPool pool(availableCores());  // started while the inputs are opened
   InputFile current_input(arguments.current);
   std::optional<InputFile> opened_other;
   const auto [current, other] = digestInputs(current_input, arguments.other, opened_other, pool);

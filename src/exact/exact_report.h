@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "exact/exact_classes.h"
-#include "exact/exact_pairing.h"
+#include "isomer_code/exact_classes.h"
+#include "isomer_code/exact_pairing.h"
 #include "exact/isomer_digests.h"
 #include "exact/relation_check.h"
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "exact/graph_block_text.h"
+#include "isomer_code/graph_block_text.h"
 
 namespace kavenor::exact {
 

@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "exact/input_file.h"
-#include "exact/isomer_entry.h"
-#include "exact/worker_pool.h"
+#include "isomer_code/isomer_entry.h"
+#include "runtime/worker_pool.h"
 
 namespace kavenor::exact {
 

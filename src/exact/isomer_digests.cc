@@ -13,7 +13,7 @@
 #include <system_error>
 #include <thread>
 
-#include "exact/graph_block_text.h"
+#include "isomer_code/graph_block_text.h"
 #include "exact/graph_file_by_place.h"
 #include "exact/planar_code_digests.h"
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "exact/input_file.h"
-#include "exact/isomer_entry.h"
-#include "exact/isomer_shape.h"
-#include "exact/worker_pool.h"
+#include "isomer_code/isomer_entry.h"
+#include "isomer_code/isomer_shape.h"
+#include "runtime/worker_pool.h"
 
 namespace kavenor::exact {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <optional>
 
-#include "exact/worker_pool.h"
+#include "runtime/worker_pool.h"
 #include "planar/byte_source.h"
 #include "planar/planar_code_reader.h"
 #include "planar/planar_error.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "exact/input_file.h"
-#include "exact/isomer_entry.h"
+#include "isomer_code/isomer_entry.h"
 
 namespace kavenor::exact {
 

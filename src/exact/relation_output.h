@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "exact/exact_pairing.h"
-#include "exact/worker_pool.h"
+#include "isomer_code/exact_pairing.h"
+#include "runtime/worker_pool.h"
 
 namespace kavenor::exact {
 

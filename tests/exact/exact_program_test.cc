@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "exact/exact_fixtures.h"
+#include "isomer_code/isomer_fixtures.h"
 #include "faults/fault_support.h"
 #include "support/program_run.h"
 #include "support/temp_folder.h"

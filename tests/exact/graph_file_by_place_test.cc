@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "exact/exact_fixtures.h"
+#include "isomer_code/isomer_fixtures.h"
 #include "exact/graph_file_by_place.h"
 #include "exact/input_file.h"
 #include "exact/isomer_digests.h"

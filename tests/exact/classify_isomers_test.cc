@@ -1,0 +1,76 @@
+// Classes from digests: a digest shared by different isomers (forged here,
+// as a real 128-bit collision cannot be made to order) never joins them,
+// because the codes themselves are compared.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "exact/classify_isomers.h"
+#include "isomer_code/isomer_fixtures.h"
+#include "isomer_code/exact_pairing.h"
+#include "exact/input_file.h"
+#include "exact/isomer_digests.h"
+#include "support/temp_folder.h"
+
+namespace kavenor::testing {
+namespace {
+
+struct Inputs {
+  TempFolder folder;
+  std::unique_ptr<exact::InputFile> current;
+  std::unique_ptr<exact::InputFile> other;
+  exact::FileDigests current_digests;
+  exact::FileDigests other_digests;
+
+  // The three C30 isomers here, the same three renumbered there.
+  Inputs() {
+    std::vector<Isomer> isomers = isomersOf(completeSetText("C30"));
+    folder.write("current.w0d", graphFileText(isomers));
+    std::mt19937 random(30);
+    for (Isomer& isomer : isomers) isomer = relabelled(isomer, random);
+    folder.write("other.w0d", graphFileText(isomers));
+    current = std::make_unique<exact::InputFile>((folder / "current.w0d").string());
+    other = std::make_unique<exact::InputFile>((folder / "other.w0d").string());
+    current_digests = exact::digestInput(*current, 2);
+    other_digests = exact::digestInput(*other, 2);
+  }
+};
+
+TEST(ExactClasses, EqualDigestsOfDifferentIsomersStayApart) {
+  Inputs inputs;
+  ASSERT_EQ(inputs.current_digests.isomers.size(), 3u);
+  // Equal codes keep equal digests: every isomer of both inputs gets the
+  // digest of isomer 1, so that the digests of three different codes collide.
+  for (exact::FileDigests* digests : {&inputs.current_digests, &inputs.other_digests}) {
+    for (exact::IsomerEntry& entry : digests->isomers) {
+      entry.digest = inputs.current_digests.isomers[0].digest;
+    }
+  }
+  WorkerPool pool(3);
+  const exact::ExactClasses classes = exact::classifyIsomers(
+      *inputs.current, inputs.current_digests, *inputs.other, inputs.other_digests, pool);
+  EXPECT_EQ(classes.digest_collisions, 1u);
+  for (int here = 0; here < 3; ++here) {
+    for (int there = 0; there < 3; ++there) {
+      EXPECT_EQ(classes.current[here] == classes.other[there], here == there)
+          << "isomer " << here + 1 << " here, " << there + 1 << " there";
+    }
+  }
+  EXPECT_NE(classes.current[0], classes.current[2]);
+  const exact::ExactPairing pairing = exact::pairByClasses(classes);
+  EXPECT_TRUE(pairing.oneToOne());
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(pairing.pairing.lines[k].partner, k + 1);
+}
+
+TEST(ExactClasses, EveryIsomerWithAMatchIsConfirmed) {
+  Inputs inputs;
+  WorkerPool pool(1);
+  const exact::ExactClasses classes = exact::classifyIsomers(
+      *inputs.current, inputs.current_digests, *inputs.other, inputs.other_digests, pool);
+  EXPECT_EQ(classes.confirmed, 6u);
+  EXPECT_EQ(classes.digest_collisions, 0u);
+}
+
+}  // namespace
+}  // namespace kavenor::testing
