@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "isomer_code/code_split.h"
 #include "isomer_code/digest_groups.h"
 
 namespace kavenor::exact {
@@ -32,7 +33,6 @@ void confirmGroup(std::span<const DigestKey> keys, std::size_t begin, std::size_
                   const Sides& sides, IsomerScratch& scratch, BlockRereader (&rereaders)[2],
                   std::vector<std::int32_t>& neighbours,
                   std::vector<std::vector<std::uint32_t>>& codes, std::uint64_t& collisions) {
-  std::vector<std::size_t> firsts;  // the key of each different code met so far
   codes.resize(end - begin);
   for (std::size_t k = begin; k < end; ++k) {
     const int side = (keys[k].member & kOtherSide) ? 1 : 0;
@@ -40,17 +40,16 @@ void confirmGroup(std::span<const DigestKey> keys, std::size_t begin, std::size_
     recomputeCode(*sides.input[side], *sides.digests[side], index + 1, scratch, rereaders[side],
                   neighbours);
     codes[k - begin] = scratch.code;
-    std::size_t first = k;
-    for (std::size_t f : firsts) {
-      if (codes[f - begin] == codes[k - begin]) {
-        first = f;
-        break;
-      }
-    }
-    if (first == k) firsts.push_back(k);
-    sides.classes[side][index] = static_cast<std::uint32_t>(first);
   }
-  if (firsts.size() > 1) ++collisions;
+  const std::vector<std::size_t> firsts = firstOfEqualCodes(codes);
+  bool collided = false;
+  for (std::size_t k = begin; k < end; ++k) {
+    const int side = (keys[k].member & kOtherSide) ? 1 : 0;
+    sides.classes[side][keys[k].member & ~kOtherSide] =
+        static_cast<std::uint32_t>(begin + firsts[k - begin]);
+    collided = collided || firsts[k - begin] != 0;
+  }
+  if (collided) ++collisions;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "exact/input_file.h"
+#include "exact/block_rereader.h"
 #include "exact/isomer_digests.h"
 #include "isomer_code/exact_classes.h"
 #include "runtime/worker_pool.h"

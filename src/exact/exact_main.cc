@@ -53,11 +53,25 @@ int checkRelationFile(const std::string& name, const ExactClasses& classes,
   return check.wrong > 0 ? 1 : 0;
 }
 
+// Opens both inputs; when the other cannot be opened, the current input's
+// refusal, if it has one, comes first.
+std::pair<FileDigests, FileDigests> readInputs(InputFile& current_input,
+                                               std::optional<InputFile>& other_input,
+                                               const std::string& other_name, WorkerPool& pool) {
+  try {
+    other_input.emplace(other_name);
+  } catch (const InputRefusal&) {
+    digestInput(current_input, pool);
+    throw;
+  }
+  return digestInputs(current_input, *other_input, pool);
+}
+
 int run(const ExactArguments& arguments) {
-  WorkerPool pool(availableCores());  // started while the inputs are opened
+  WorkerPool pool(availableCores());  // the run's workers, for every pass
   InputFile current_input(arguments.current);
   std::optional<InputFile> opened_other;
-  const auto [current, other] = digestInputs(current_input, arguments.other, opened_other, pool);
+  const auto [current, other] = readInputs(current_input, opened_other, arguments.other, pool);
   const InputFile& other_input = *opened_other;
   const ExactClasses classes =
       classifyIsomers(current_input, current, other_input, other, pool);

@@ -26,7 +26,7 @@ enum class InputFormat { kGraphFile, kPlanarCode };
 
 struct FileDigests {
   InputFormat format = InputFormat::kGraphFile;
-  std::string header;                     // planar code: the header's bytes
+  bool big_endian = false;                // planar code: its 2-byte form's entries are so
   std::vector<IsomerEntry> isomers;       // isomer k is isomers[k - 1]
   std::uint64_t embedded_by_library = 0;  // isomers whose order read was not a plane embedding
 };

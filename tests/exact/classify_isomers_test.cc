@@ -1,6 +1,7 @@
 // Classes from digests: a digest shared by different isomers (forged here,
 // as a real 128-bit collision cannot be made to order) never joins them,
 // because the codes themselves are compared.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -30,37 +31,34 @@ struct Inputs {
     std::mt19937 random(30);
     for (Isomer& isomer : isomers) isomer = relabelled(isomer, random);
     folder.write("other.w0d", graphFileText(isomers));
+    WorkerPool pool(2);
     current = std::make_unique<exact::InputFile>((folder / "current.w0d").string());
     other = std::make_unique<exact::InputFile>((folder / "other.w0d").string());
-    current_digests = exact::digestInput(*current, 2);
-    other_digests = exact::digestInput(*other, 2);
+    current_digests = exact::digestInput(*current, pool);
+    other_digests = exact::digestInput(*other, pool);
   }
 };
 
-TEST(ExactClasses, EqualDigestsOfDifferentIsomersStayApart) {
+// A digest read at the first reading that the code recomputed from the
+// bytes read again does not give proves the input changed in between.
+TEST(ExactClasses, ADigestThatDoesNotMatchOnReReadingRefusesTheInput) {
   Inputs inputs;
   ASSERT_EQ(inputs.current_digests.isomers.size(), 3u);
-  // Equal codes keep equal digests: every isomer of both inputs gets the
-  // digest of isomer 1, so that the digests of three different codes collide.
+  // Every isomer of both inputs gets the digest of isomer 1: the groups
+  // hold isomers 2 and 3, whose codes do not give it.
   for (exact::FileDigests* digests : {&inputs.current_digests, &inputs.other_digests}) {
     for (exact::IsomerEntry& entry : digests->isomers) {
       entry.digest = inputs.current_digests.isomers[0].digest;
     }
   }
   WorkerPool pool(3);
-  const exact::ExactClasses classes = exact::classifyIsomers(
-      *inputs.current, inputs.current_digests, *inputs.other, inputs.other_digests, pool);
-  EXPECT_EQ(classes.digest_collisions, 1u);
-  for (int here = 0; here < 3; ++here) {
-    for (int there = 0; there < 3; ++there) {
-      EXPECT_EQ(classes.current[here] == classes.other[there], here == there)
-          << "isomer " << here + 1 << " here, " << there + 1 << " there";
-    }
+  try {
+    exact::classifyIsomers(*inputs.current, inputs.current_digests, *inputs.other,
+                           inputs.other_digests, pool);
+    ADD_FAILURE() << "the changed digests were taken";
+  } catch (const exact::InputRefusal& refusal) {
+    EXPECT_THAT(refusal.what(), ::testing::HasSubstr("changed while it was read"));
   }
-  EXPECT_NE(classes.current[0], classes.current[2]);
-  const exact::ExactPairing pairing = exact::pairByClasses(classes);
-  EXPECT_TRUE(pairing.oneToOne());
-  for (int k = 0; k < 3; ++k) EXPECT_EQ(pairing.pairing.lines[k].partner, k + 1);
 }
 
 TEST(ExactClasses, EveryIsomerWithAMatchIsConfirmed) {

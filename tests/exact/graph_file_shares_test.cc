@@ -1,15 +1,16 @@
-// Reading a graph file by place, in shares on several workers, gives what
-// reading it from the start gives: the same entries in the same order, and
-// the same refusal naming the same isomer and line, wherever the shares'
-// edges fall (inside a record, on a separator line, between CR and LF).
-// Also the reading again of blocks, ahead and alone.
+// Reading a graph file in shares on several workers - by place, or from
+// the start a chunk at a time - gives what reading it from the start in
+// one chunk gives: the same entries in the same order, and the same
+// refusal naming the same isomer and line, wherever the shares' and the
+// chunks' edges fall (inside a record, on a separator line, between CR and
+// LF). Also the reading again of blocks, ahead and alone.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "isomer_code/isomer_fixtures.h"
-#include "exact/graph_file_by_place.h"
+#include "exact/block_rereader.h"
 #include "exact/input_file.h"
 #include "exact/isomer_digests.h"
 #include "support/temp_folder.h"
@@ -77,21 +78,27 @@ struct FileCase {
 
 class ByPlaceTest : public ::testing::TestWithParam<FileCase> {};
 
-// Every share size from one byte up to past the whole file, on three
-// workers, against the reading from the start.
+// Every share size, and every chunk size of the reading from the start,
+// from one byte up to past the whole file, on three workers, against the
+// reading from the start in one chunk.
 TEST_P(ByPlaceTest, EveryShareSizeReadsAsFromTheStart) {
   TempFolder folder;
   folder.write("isomers.w0d", GetParam().text);
   const std::string path = (folder / "isomers.w0d").string();
-  const Reading expected = readingOf([&] {
-    exact::InputFile input(path);
-    return exact::digestGraphFile(input, "", 3);
-  });
+  WorkerPool pool(3);
+  const auto reading = [&](const exact::ReadingPlan& plan) {
+    return readingOf([&] {
+      exact::InputFile input(path);
+      return exact::digestInput(input, pool, plan);
+    });
+  };
+  const Reading expected = reading({.from_the_start = true});
   const std::size_t size = GetParam().text.size();
   for (std::size_t share = 1; share <= size + 1; share += share < 200 ? 1 : 37) {
-    exact::InputFile input(path);
-    expectSame(readingOf([&] { return exact::digestGraphFileByPlace(input, 3, share); }), expected,
+    expectSame(reading({.share_bytes = share}), expected,
                "shares of " + std::to_string(share) + " bytes");
+    expectSame(reading({.chunk_bytes = share, .from_the_start = true}), expected,
+               "chunks of " + std::to_string(share) + " bytes");
   }
 }
 
@@ -124,7 +131,9 @@ TEST(ByPlace, RefusalNamesTheIsomerAndTheLine) {
   TempFolder folder;
   folder.write("bad.w0d", sampleWithFault("  3   1 two   9"));
   exact::InputFile input((folder / "bad.w0d").string());
-  const Reading reading = readingOf([&] { return exact::digestGraphFileByPlace(input, 2, 100); });
+  WorkerPool pool(2);
+  const Reading reading =
+      readingOf([&] { return exact::digestInput(input, pool, {.share_bytes = 100}); });
   EXPECT_EQ(reading.refusal, (folder / "bad.w0d").string() +
                                  ": isomer 4: line 3 of the block is not a record of four integers");
 }
