@@ -14,6 +14,8 @@
 #include "exact/isomer_digests.h"
 #include "exact/relation_check.h"
 #include "exact/relation_output.h"
+#include "exact/worker_plan.h"
+#include "runtime/address_space.h"
 #include "runtime/available_cores.h"
 #include "runtime/report.h"
 #include "runtime/worker_pool.h"
@@ -57,21 +59,24 @@ int checkRelationFile(const std::string& name, const ExactClasses& classes,
 // refusal, if it has one, comes first.
 std::pair<FileDigests, FileDigests> readInputs(InputFile& current_input,
                                                std::optional<InputFile>& other_input,
-                                               const std::string& other_name, WorkerPool& pool) {
+                                               const std::string& other_name, WorkerPool& pool,
+                                               const ReadingPlan& plan) {
   try {
     other_input.emplace(other_name);
   } catch (const InputRefusal&) {
-    digestInput(current_input, pool);
+    digestInput(current_input, pool, plan);
     throw;
   }
-  return digestInputs(current_input, *other_input, pool);
+  return digestInputs(current_input, *other_input, pool, plan);
 }
 
 int run(const ExactArguments& arguments) {
-  WorkerPool pool(availableCores());  // the run's workers, for every pass
+  const WorkerPlan plan = planWorkers(availableCores(), addressSpaceLeft());
+  WorkerPool pool(plan.workers);  // the run's workers, for every pass
   InputFile current_input(arguments.current);
   std::optional<InputFile> opened_other;
-  const auto [current, other] = readInputs(current_input, opened_other, arguments.other, pool);
+  const auto [current, other] =
+      readInputs(current_input, opened_other, arguments.other, pool, plan.reading);
   const InputFile& other_input = *opened_other;
   const ExactClasses classes =
       classifyIsomers(current_input, current, other_input, other, pool);
@@ -95,6 +100,7 @@ int run(const ExactArguments& arguments) {
 int main(int argc, char** argv) {
   using namespace kavenor::exact;
   kavenor::setReportTag(kName);
+  kavenor::keepAllocatorArenasFew();
   const ExactArguments arguments =
       parseExactArguments(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
   switch (arguments.action) {

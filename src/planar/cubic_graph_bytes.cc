@@ -32,11 +32,30 @@ class Entries {
   std::size_t at_ = 0;
 };
 
+// The 1-byte form, the common one, in one pass without branches per entry.
+bool narrowCubicNeighbours(std::string_view bytes, std::vector<std::int32_t>& neighbours) {
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::uint32_t n = data[0];
+  if (n == 0 || bytes.size() != 1 + std::size_t{4} * n) return false;
+  neighbours.resize(std::size_t{n} * 3);
+  bool good = true;
+  for (std::uint32_t v = 0; v < n; ++v) {
+    const unsigned char* list = data + 1 + 4 * std::size_t{v};
+    for (int k = 0; k < 3; ++k) {
+      good &= (list[k] != 0) & (list[k] <= n);
+      neighbours[3 * std::size_t{v} + k] = list[k];
+    }
+    good &= list[3] == 0;
+  }
+  return good;
+}
+
 }  // namespace
 
 bool cubicNeighboursOf(std::string_view bytes, ByteOrder order,
                        std::vector<std::int32_t>& neighbours) {
   neighbours.clear();
+  if (!bytes.empty() && bytes[0] != '\0') return narrowCubicNeighbours(bytes, neighbours);
   Entries entries(bytes, order);
   std::uint32_t n = 0;
   if (!entries.next(n) || n == 0) return false;
