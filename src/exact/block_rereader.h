@@ -14,22 +14,29 @@
 
 namespace kavenor::exact {
 
-// One thread's reading again of blocks of one input, by place. A block
-// that begins just past the one asked for before (the next isomers of a
-// file, in order) comes from a window read ahead in one call; any other is
-// read alone. Lifetime: one thread's; a view is valid until the next call.
+// One thread's reading again of blocks of one input, by place, from where
+// each begins: a window of the input read ahead in one call serves the
+// blocks that lie in it (the next isomers of a file, in order). Lifetime:
+// one thread's; a view is valid until the next call.
 class BlockRereader {
  public:
-  // The `length` bytes at `offset` of `input` (always the same input);
-  // refuses as InputFile::readAt does when they cannot all be read.
-  std::string_view block(const InputFile& input, std::uint64_t offset, std::uint32_t length);
+  // The block of `digests`'s input `input` (always the same) that begins
+  // at `offset`: planar code, one graph as long as its vertex count says; a
+  // graph file, the text up to its separator line or the input's end.
+  // Refuses (InputRefusal) when it cannot be read, or the input is too
+  // short now for a graph there.
+  std::string_view block(const InputFile& input, const FileDigests& digests,
+                         std::uint64_t offset);
 
  private:
+  // Holds at least `size` bytes from `offset` in the window, fewer only at
+  // the input's end; gives how many it holds.
+  std::size_t hold(const InputFile& input, std::uint64_t offset, std::size_t size);
+
   std::unique_ptr<char[]> window_;
   std::size_t capacity_ = 0;
   std::size_t size_ = 0;
   std::uint64_t window_offset_ = 0;
-  std::uint64_t last_end_ = ~std::uint64_t{0};  // where the block asked for last ended
 };
 
 // Recomputes into scratch.code the canonical code of isomer `number` of

@@ -24,6 +24,7 @@ struct Piece {
   std::vector<IsomerEntry> entries;
   std::uint64_t embedded = 0;  // entries embedded by the library
   std::optional<PieceFault> fault;
+  bool done = false;  // digested (or skipped): its entries are final
 };
 
 // The scratch of one worker for one isomer after another.
@@ -33,9 +34,9 @@ struct DigestScratch {
   std::string fault;
 };
 
-// Digests the isomer of scratch.neighbours, whose block lies at `offset`
-// and is `length` bytes long, into `piece`; false after setting the
-// piece's fault when it has no canonical code.
-bool digestInto(DigestScratch& scratch, std::uint64_t offset, std::uint32_t length, Piece& piece);
+// Digests the isomer of scratch.neighbours, whose block begins at
+// `offset`, into `piece`; false after setting the piece's fault when it
+// has no canonical code.
+bool digestInto(DigestScratch& scratch, std::uint64_t offset, Piece& piece);
 
 }  // namespace kavenor::exact

@@ -75,18 +75,23 @@ int run(const ExactArguments& arguments) {
   WorkerPool pool(plan.workers);  // the run's workers, for every pass
   InputFile current_input(arguments.current);
   std::optional<InputFile> opened_other;
-  const auto [current, other] =
+  auto [current, other] =
       readInputs(current_input, opened_other, arguments.other, pool, plan.reading);
   const InputFile& other_input = *opened_other;
-  const ExactClasses classes =
-      classifyIsomers(current_input, current, other_input, other, pool);
+  ExactClasses classes = classifyIsomers(current_input, current, other_input, other, pool);
+  // From here on the pairing needs the classes and their order alone.
+  const InputCounts current_counts = countsOf(current);
+  const InputCounts other_counts = countsOf(other);
+  current.isomers.clear();
+  other.isomers.clear();
   const ExactPairing pairing = pairByClasses(classes);
+  classes.order = DigestOrder();
   std::vector<std::string> keep{arguments.current, arguments.other};
   if (arguments.check) keep.push_back(*arguments.check);
   writeRelationFile(arguments.relation, pairing, keep, pool);
   for (const std::string& line :
-       pairingReport(current_input.shownName(), current, other_input.shownName(), other, pairing,
-                     arguments.relation)) {
+       pairingReport(current_input.shownName(), current_counts, other_input.shownName(),
+                     other_counts, pairing, arguments.relation)) {
     say(line);
   }
   say(confirmationLine(classes));

@@ -64,10 +64,10 @@ std::uint64_t bodyStart(const InputFile& input) {
 
 }  // namespace
 
-bool digestInto(DigestScratch& scratch, std::uint64_t offset, std::uint32_t length, Piece& piece) {
+bool digestInto(DigestScratch& scratch, std::uint64_t offset, Piece& piece) {
   IsomerEntry entry;
   bool embedded = false;
-  if (!digestNeighbours(scratch.neighbours, offset, length, scratch.isomer, entry, embedded,
+  if (!digestNeighbours(scratch.neighbours, offset, scratch.isomer, entry, embedded,
                         scratch.fault)) {
     piece.fault = PieceFault{piece.entries.size(), scratch.fault};
     return false;
@@ -93,7 +93,7 @@ void digestShareBlocks(std::string_view region, std::uint64_t base, std::size_t 
     }
     const std::string_view text = region.substr(begin, stop.end - begin);
     if (!(at_end && stop.end == region.size() && isBlankText(text)) &&
-        !digestInto(scratch, base + begin, static_cast<std::uint32_t>(text.size()), piece)) {
+        !digestInto(scratch, base + begin, piece)) {
       return;
     }
     if (stop.end >= to || stop.end == region.size()) return;

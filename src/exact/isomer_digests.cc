@@ -47,6 +47,7 @@ struct Side {
   std::deque<Piece> pieces;      // in the order of the file; grows under the lock
   std::size_t unfinished = 0;    // pieces queued or being digested
   std::size_t first_fault = kNone;  // the first piece that holds a fault
+  std::size_t collected = 0;        // pieces whose entries are in digests.isomers
 };
 
 // Gives the bytes of an input from where it was opened, in order.
@@ -75,7 +76,6 @@ struct PlanarBatch {
   std::vector<std::int32_t> neighbours;
   std::vector<std::size_t> ends;
   std::vector<std::uint64_t> offsets;
-  std::vector<std::uint32_t> lengths;
 };
 
 // One run of the reading over the inputs, on the workers of a pool. The
@@ -140,8 +140,29 @@ class DigestRun {
     lock.lock();
     Side& side = sides_[task.side];
     --side.unfinished;
+    task.piece->done = true;
     if (task.piece->fault) side.first_fault = std::min(side.first_fault, task.index);
+    collectDone(side);
     changed_.notify_all();
+  }
+
+  // Under the lock: moves the entries of the pieces done at the front of
+  // the side's into its table, in order, so that digested pieces do not
+  // wait for the end; up to the first fault, which collect() reports.
+  void collectDone(Side& side) {
+    while (side.collected < side.pieces.size() && side.pieces[side.collected].done &&
+           !side.pieces[side.collected].fault) {
+      Piece& piece = side.pieces[side.collected];
+      try {
+        side.digests.isomers.append(piece.entries.data(), piece.entries.size());
+      } catch (...) {  // no memory: the run ends with the failure
+        if (!failure_) failure_ = std::current_exception();
+        return;
+      }
+      ++side.collected;
+      side.digests.embedded_by_library += piece.embedded;
+      std::vector<IsomerEntry>().swap(piece.entries);
+    }
   }
 
   void fail(std::unique_lock<std::mutex>& lock) {
@@ -182,6 +203,7 @@ class DigestRun {
     Side& side = sides_[s];
     side.pieces.emplace_back();
     side.pieces.back().fault = std::move(fault);
+    side.pieces.back().done = true;
     side.first_fault = std::min(side.first_fault, side.pieces.size() - 1);
   }
 
@@ -336,7 +358,6 @@ class DigestRun {
                                graph.neighbours.end());
       batch->ends.push_back(batch->neighbours.size());
       batch->offsets.push_back(previous);
-      batch->lengths.push_back(static_cast<std::uint32_t>(reader.offset() - previous));
       previous = reader.offset();
       if (batch->neighbours.size() >= plan_.batch_neighbours) {
         hand();
@@ -351,18 +372,16 @@ class DigestRun {
     for (std::size_t k = 0, begin = 0; k < batch.ends.size(); begin = batch.ends[k++]) {
       digest.neighbours.assign(batch.neighbours.begin() + static_cast<std::ptrdiff_t>(begin),
                                batch.neighbours.begin() + static_cast<std::ptrdiff_t>(batch.ends[k]));
-      if (!digestInto(digest, batch.offsets[k], batch.lengths[k], piece)) return;
+      if (!digestInto(digest, batch.offsets[k], piece)) return;
     }
   }
 
   // The digests of one input from its pieces; refuses on the first fault.
   static FileDigests collect(Side& side) {
     FileDigests digests = std::move(side.digests);
-    std::size_t total = 0;
-    for (const Piece& piece : side.pieces) total += piece.entries.size();
-    digests.isomers.reserve(total);
-    for (Piece& piece : side.pieces) {
-      digests.isomers.insert(digests.isomers.end(), piece.entries.begin(), piece.entries.end());
+    for (std::size_t k = side.collected; k < side.pieces.size(); ++k) {
+      Piece& piece = side.pieces[k];
+      digests.isomers.append(piece.entries.data(), piece.entries.size());
       digests.embedded_by_library += piece.embedded;
       if (piece.fault) {
         const PieceFault& fault = *piece.fault;

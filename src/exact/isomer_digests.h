@@ -19,7 +19,7 @@ namespace kavenor::exact {
 struct ReadingPlan {
   std::size_t share_bytes = 0;                    // a graph file read by place: 0 for shareBytesFor
   std::size_t chunk_bytes = std::size_t{16} << 20;  // a graph file read from the start, at a time
-  std::size_t batch_neighbours = std::size_t{1} << 18;  // planar code: neighbours per batch
+  std::size_t batch_neighbours = std::size_t{1} << 16;  // planar code: neighbours per batch
   bool from_the_start = false;  // read a graph file from the start even where it could be by place
 };
 

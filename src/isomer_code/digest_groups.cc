@@ -3,23 +3,20 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
-#include <memory>
-#include <tuple>
 #include <utility>
 
 namespace kavenor::exact {
 
 namespace {
 
-constexpr std::uint32_t kNone = ~std::uint32_t{0};
 constexpr std::size_t kBucketsPerTake = 16;
 constexpr unsigned kSlicesPerWorker = 4;
 
-// The keys dealt into buckets by the top bits of their digests (which are
-// spread evenly), a few dozen keys to a bucket and at most 4096 buckets.
+// The members dealt into buckets by the top bits of their digests (which
+// are spread evenly), a few dozen to a bucket and at most 4096 buckets.
 // Place p is isomer p of the current input, or isomer p - current_count of
 // the other. The places are cut into slices, counted and then dealt a
-// slice at a time. Lifetime: within one groupByDigest.
+// slice at a time. Lifetime: within one orderByDigest.
 class Dealing {
  public:
   Dealing(const FileDigests& current, const FileDigests& other, unsigned slices)
@@ -38,30 +35,26 @@ class Dealing {
     return {starts_[b], starts_[b + 1]};
   }
 
-  DigestKey keyAt(std::size_t place) const {
+  std::uint32_t memberAt(std::size_t place) const {
     const std::size_t current_count = current_.isomers.size();
-    if (place < current_count) {
-      const CodeDigest& digest = current_.isomers[place].digest;
-      return {digest.high, digest.low, static_cast<std::uint32_t>(place)};
-    }
-    const CodeDigest& digest = other_.isomers[place - current_count].digest;
-    return {digest.high, digest.low,
-            static_cast<std::uint32_t>(place - current_count) | kOtherSide};
+    return place < current_count ? static_cast<std::uint32_t>(place)
+                                 : static_cast<std::uint32_t>(place - current_count) | kOtherSide;
   }
-  static std::size_t placeOf(std::uint32_t member, std::size_t current_count) {
-    return (member & kOtherSide) ? current_count + (member & ~kOtherSide) : member;
+  std::uint64_t digestOf(std::uint32_t member) const {
+    return (member & kOtherSide) ? other_.isomers[member & ~kOtherSide].digest
+                                 : current_.isomers[member].digest;
   }
 
-  // The number of the keys of slice s in each bucket.
+  // The number of the members of slice s in each bucket.
   void count(unsigned s) {
     std::uint32_t* counts = counts_.data() + (std::size_t{s} << bits_);
     for (std::size_t p = sliceBegin(s); p < sliceBegin(s + 1); ++p)
-      ++counts[bucketOf(keyAt(p).high)];
+      ++counts[bucketOf(digestOf(memberAt(p)))];
   }
 
-  // After every count: each bucket's range, and where each slice's keys
-  // of each bucket begin (the slices in order, so the keys of a bucket lie
-  // in place order).
+  // After every count: each bucket's range, and where each slice's members
+  // of each bucket begin (the slices in order, so the members of a bucket
+  // lie in place order).
   void place() {
     starts_.assign(buckets() + 1, 0);
     for (unsigned s = 0; s < slices_; ++s) {
@@ -80,17 +73,17 @@ class Dealing {
     }
   }
 
-  // The keys of slice s into their buckets of `keys`.
-  void deal(unsigned s, DigestKey* keys) {
+  // The members of slice s into their buckets of `members`.
+  void deal(unsigned s, std::uint32_t* members) {
     std::uint32_t* next = counts_.data() + (std::size_t{s} << bits_);
     for (std::size_t p = sliceBegin(s); p < sliceBegin(s + 1); ++p) {
-      const DigestKey key = keyAt(p);
-      keys[next[bucketOf(key.high)]++] = key;
+      const std::uint32_t member = memberAt(p);
+      members[next[bucketOf(digestOf(member))]++] = member;
     }
   }
 
  private:
-  std::size_t bucketOf(std::uint64_t high) const { return high >> (64 - bits_); }
+  std::size_t bucketOf(std::uint64_t digest) const { return digest >> (64 - bits_); }
 
   const FileDigests& current_;
   const FileDigests& other_;
@@ -101,29 +94,35 @@ class Dealing {
   std::vector<std::uint32_t> starts_;
 };
 
-bool keyBefore(const DigestKey& a, const DigestKey& b) {
-  return std::tie(a.high, a.low, a.member) < std::tie(b.high, b.low, b.member);
+void markRunStart(std::vector<std::uint64_t>& bits, std::size_t k) {
+  std::atomic_ref<std::uint64_t>(bits[k >> 6]).fetch_or(std::uint64_t{1} << (k & 63),
+                                                        std::memory_order_relaxed);
 }
 
-// Sorts the bucket keys[begin, end) and marks each run of one digest there:
-// a lone key's class is its position; a group's first position goes to
-// group_at at its first member's place. Gives the keys in groups.
-std::uint64_t sortBucket(DigestKey* keys, std::size_t begin, std::size_t end,
-                         std::size_t current_count, std::uint32_t* const (&classes)[2],
-                         std::uint32_t* group_at) {
-  std::sort(keys + begin, keys + end, keyBefore);
+// Sorts the bucket members[begin, end) by digest, then member (through
+// `keys`, the worker's scratch), marks where each run of one digest begins
+// and sets the classes as orderByDigest says. Gives the members in runs of
+// two or more.
+std::uint64_t sortBucket(const Dealing& dealing, std::uint32_t* members, std::size_t begin,
+                         std::size_t end, std::uint32_t* const (&classes)[2],
+                         std::vector<std::uint64_t>& run_starts,
+                         std::vector<std::pair<std::uint64_t, std::uint32_t>>& keys) {
+  keys.clear();
+  for (std::size_t k = begin; k < end; ++k) keys.emplace_back(dealing.digestOf(members[k]), members[k]);
+  std::sort(keys.begin(), keys.end());
   std::uint64_t grouped = 0;
-  for (std::size_t run = begin, after = begin; run < end; run = after) {
+  for (std::size_t run = 0, after = 0; run < keys.size(); run = after) {
     after = run + 1;
-    while (after < end && keys[after].digest() == keys[run].digest()) ++after;
-    const std::uint32_t member = keys[run].member;
-    if (after - run > 1) {
-      group_at[Dealing::placeOf(member, current_count)] = static_cast<std::uint32_t>(run);
-      grouped += after - run;
-    } else {
+    while (after < keys.size() && keys[after].first == keys[run].first) ++after;
+    markRunStart(run_starts, begin + run);
+    for (std::size_t k = run; k < after; ++k) {
+      const std::uint32_t member = keys[k].second;
+      members[begin + k] = member;
+      const auto position = static_cast<std::uint32_t>(begin + run);
       classes[(member & kOtherSide) ? 1 : 0][member & ~kOtherSide] =
-          static_cast<std::uint32_t>(run);
+          after - run == 1 ? position : k == run ? position | kGroupMark : kNoClass;
     }
+    if (after - run > 1) grouped += after - run;
   }
   return grouped;
 }
@@ -138,49 +137,39 @@ void forEachSlice(unsigned count, WorkerPool& pool, const Each& each) {
   });
 }
 
-// The groups marked in group_at[0, total), in place order.
-std::vector<std::uint32_t> groupsInPlaceOrder(const std::uint32_t* group_at, std::size_t total,
-                                              std::uint64_t grouped) {
-  std::vector<std::uint32_t> groups;
-  groups.reserve(grouped / 2);
-  for (std::size_t p = 0; p < total; ++p) {
-    if (group_at[p] != kNone) groups.push_back(group_at[p]);
-  }
-  return groups;
-}
-
 }  // namespace
 
-DigestGroups groupByDigest(const FileDigests& current, const FileDigests& other,
-                           std::uint32_t* const (&classes)[2], WorkerPool& pool) {
+std::size_t DigestOrder::runEnd(std::size_t k) const {
+  std::size_t end = k + 1;
+  while (end < members.size() && !runStartsAt(end)) ++end;
+  return end;
+}
+
+DigestOrder orderByDigest(const FileDigests& current, const FileDigests& other,
+                          std::uint32_t* const (&classes)[2], WorkerPool& pool) {
   Dealing dealing(current, other, pool.size() * kSlicesPerWorker);
-  DigestGroups result;
-  result.key_storage = std::make_unique_for_overwrite<DigestKey[]>(dealing.total());
-  result.keys = {result.key_storage.get(), dealing.total()};
-  const auto group_at = std::make_unique_for_overwrite<std::uint32_t[]>(dealing.total());
-  forEachSlice(dealing.slices(), pool, [&](unsigned s) {
-    std::fill(group_at.get() + dealing.sliceBegin(s), group_at.get() + dealing.sliceBegin(s + 1),
-              kNone);
-    dealing.count(s);
-  });
+  DigestOrder result;
+  result.storage = std::make_unique_for_overwrite<std::uint32_t[]>(dealing.total());
+  result.members = {result.storage.get(), dealing.total()};
+  result.run_starts.assign(dealing.total() / 64 + 1, 0);
+  forEachSlice(dealing.slices(), pool, [&](unsigned s) { dealing.count(s); });
   dealing.place();
-  forEachSlice(dealing.slices(), pool,
-               [&](unsigned s) { dealing.deal(s, result.key_storage.get()); });
+  forEachSlice(dealing.slices(), pool, [&](unsigned s) { dealing.deal(s, result.storage.get()); });
   std::atomic<std::size_t> next{0};  // the next run of kBucketsPerTake buckets to sort
   std::atomic<std::uint64_t> grouped{0};
   pool.run([&](unsigned) {
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> keys;
     std::uint64_t own = 0;
     for (std::size_t first; (first = next.fetch_add(kBucketsPerTake)) < dealing.buckets();) {
       for (std::size_t b = first; b < std::min(dealing.buckets(), first + kBucketsPerTake); ++b) {
         const auto [begin, end] = dealing.bucket(b);
-        own += sortBucket(result.key_storage.get(), begin, end, current.isomers.size(), classes,
-                          group_at.get());
+        own += sortBucket(dealing, result.storage.get(), begin, end, classes, result.run_starts,
+                          keys);
       }
     }
     grouped += own;
   });
   result.grouped = grouped;
-  result.groups = groupsInPlaceOrder(group_at.get(), dealing.total(), result.grouped);
   return result;
 }
 

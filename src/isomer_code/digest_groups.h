@@ -1,5 +1,5 @@
-// The isomers of both inputs grouped by digest on all workers: the first
-// step of the exact classes (exact_classes.h).
+// The isomers of both inputs ordered by digest on all workers: the first
+// step of the exact classes (exact_classes.h), in 4 bytes per isomer.
 #pragma once
 
 #include <cstddef>
@@ -13,37 +13,37 @@
 
 namespace kavenor::exact {
 
-// Set in a key's member for an isomer of the other input.
+// Set in a member for an isomer of the other input.
 inline constexpr std::uint32_t kOtherSide = 0x80000000u;
+// Set in the class of a group's first member (in place order) until the
+// group is confirmed; the rest of the value is where its run begins.
+inline constexpr std::uint32_t kGroupMark = 0x80000000u;
+// The class of a later member of a group, until the group is confirmed.
+inline constexpr std::uint32_t kNoClass = 0xFFFFFFFFu;
 
-// Trivial, so that the keys are not zero-filled before they are dealt.
-struct DigestKey {
-  std::uint64_t high;
-  std::uint64_t low;
-  std::uint32_t member;  // the isomer's index, kOtherSide set for the other input
+// The members of both inputs (an isomer's index, kOtherSide set for the
+// other input; fewer than 2^31 isomers in all) sorted by digest, then by
+// member, with a mark where each run of one digest begins.
+struct DigestOrder {
+  std::unique_ptr<std::uint32_t[]> storage;
+  std::span<const std::uint32_t> members;
+  std::vector<std::uint64_t> run_starts;  // bit k: a run begins at members[k]
+  std::uint64_t grouped = 0;              // members in runs of two or more
 
-  CodeDigest digest() const { return {high, low}; }
+  bool runStartsAt(std::size_t k) const { return (run_starts[k >> 6] >> (k & 63)) & 1; }
+  // The end of the run that holds position `k`.
+  std::size_t runEnd(std::size_t k) const;
 };
 
-struct DigestGroups {
-  // The keys of both inputs (fewer than 2^31 isomers each) sorted by
-  // digest, then member.
-  std::unique_ptr<DigestKey[]> key_storage;
-  std::span<const DigestKey> keys;
-  // The first key of each run of two or more keys of one digest, in the
-  // order of its first member's place in the files (the current input's
-  // isomers first, each input in file order), so that a worker's groups
-  // lie together in the files; the run goes on while the digest does.
-  std::vector<std::uint32_t> groups;
-  std::uint64_t grouped = 0;  // keys in the groups
-};
-
-// Sorts and groups the keys of `current` and `other` on the workers of
-// `pool`, and sets the class of every isomer alone in its digest
-// (classes[0] for the current input, classes[1] for the other, indexed by
-// isomer from 0) to its key's position. Deterministic: the result does not
-// depend on the number of workers.
-DigestGroups groupByDigest(const FileDigests& current, const FileDigests& other,
-                           std::uint32_t* const (&classes)[2], WorkerPool& pool);
+// Sorts the members of `current` and `other` by digest on the workers of
+// `pool` and sets the class of each (classes[0] for the current input,
+// classes[1] for the other, indexed by isomer from 0, any values before):
+// an isomer alone in its digest gets its position; the first member (in
+// place order: the current input's isomers first, each input in file
+// order) of a run of two or more gets the run's first position with
+// kGroupMark; the run's later members kNoClass. Deterministic: the result
+// does not depend on the number of workers.
+DigestOrder orderByDigest(const FileDigests& current, const FileDigests& other,
+                          std::uint32_t* const (&classes)[2], WorkerPool& pool);
 
 }  // namespace kavenor::exact

@@ -47,8 +47,8 @@ TEST(ExactClasses, ADigestThatDoesNotMatchOnReReadingRefusesTheInput) {
   // Every isomer of both inputs gets the digest of isomer 1: the groups
   // hold isomers 2 and 3, whose codes do not give it.
   for (exact::FileDigests* digests : {&inputs.current_digests, &inputs.other_digests}) {
-    for (exact::IsomerEntry& entry : digests->isomers) {
-      entry.digest = inputs.current_digests.isomers[0].digest;
+    for (std::size_t k = 0; k < digests->isomers.size(); ++k) {
+      digests->isomers[k].digest = inputs.current_digests.isomers[0].digest;
     }
   }
   WorkerPool pool(3);

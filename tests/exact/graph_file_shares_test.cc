@@ -30,7 +30,9 @@ Reading readingOf(Read read) {
   Reading reading;
   try {
     const exact::FileDigests digests = read();
-    reading.entries = digests.isomers;
+    for (std::size_t k = 0; k < digests.isomers.size(); ++k) {
+      reading.entries.push_back(digests.isomers[k]);
+    }
     reading.embedded = digests.embedded_by_library;
   } catch (const exact::InputRefusal& refusal) {
     reading.refusal = refusal.what();
@@ -44,9 +46,7 @@ void expectSame(const Reading& seen, const Reading& expected, const std::string&
   EXPECT_EQ(seen.embedded, expected.embedded) << where;
   for (std::size_t k = 0; k < seen.entries.size(); ++k) {
     EXPECT_EQ(seen.entries[k].digest, expected.entries[k].digest) << where << ", isomer " << k + 1;
-    EXPECT_EQ(seen.entries[k].offset, expected.entries[k].offset) << where << ", isomer " << k + 1;
-    EXPECT_EQ(seen.entries[k].length, expected.entries[k].length) << where << ", isomer " << k + 1;
-    EXPECT_EQ(seen.entries[k].start, expected.entries[k].start) << where << ", isomer " << k + 1;
+    EXPECT_EQ(seen.entries[k].place, expected.entries[k].place) << where << ", isomer " << k + 1;
   }
 }
 
@@ -138,33 +138,47 @@ TEST(ByPlace, RefusalNamesTheIsomerAndTheLine) {
                                  ": isomer 4: line 3 of the block is not a record of four integers");
 }
 
-// Blocks read again in the order of the file come from windows read ahead,
-// others alone; both give the bytes of the file, and a block past the end
-// is refused as changed.
-TEST(BlockRereader, GivesTheBytesInOrderAndOutOfOrder) {
+// Blocks read again from where each begins, in the order of the file (from
+// windows read ahead) and out of it: a graph file's block up to its
+// separator line or the input's end, a planar code graph as long as its
+// vertex count says; a graph cut by the input's end is refused as changed.
+TEST(BlockRereader, GivesEachBlockFromWhereItBegins) {
   TempFolder folder;
-  std::string text;
-  for (int k = 0; k < 20000; ++k) text += "block " + std::to_string(k) + "\n";
-  folder.write("blocks.txt", text);
-  exact::InputFile input((folder / "blocks.txt").string());
-  exact::BlockRereader rereader;
-  std::vector<std::pair<std::size_t, std::size_t>> blocks;
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t end = text.find('\n', at) + 1;
-    blocks.emplace_back(at, end - at);
-    at = end;
+  std::string text = ">>writegraph0d planar<<\n";
+  std::vector<std::pair<std::size_t, std::string>> blocks;
+  for (int k = 0; k < 6000; ++k) {
+    std::string block;
+    for (int line = 0; line <= k % 7; ++line) block += "  " + std::to_string(k) + " 1 2 3\r\n";
+    blocks.emplace_back(text.size(), block);
+    text += block + (k % 3 == 0 ? " 0 \r\n" : "0\n");
   }
-  for (const auto& [offset, length] : blocks) {
-    ASSERT_EQ(rereader.block(input, offset, static_cast<std::uint32_t>(length)),
-              text.substr(offset, length));
+  blocks.emplace_back(text.size(), "  7 7 7 7\n\n");  // the last block, without a separator
+  text += blocks.back().second;
+  folder.write("blocks.w0d", text);
+  exact::InputFile input((folder / "blocks.w0d").string());
+  exact::FileDigests graph_file;
+  exact::BlockRereader rereader;
+  for (const auto& [offset, block] : blocks) {
+    ASSERT_EQ(rereader.block(input, graph_file, offset), block) << offset;
   }
   std::mt19937 random(7);
   for (int k = 0; k < 2000; ++k) {
-    const auto& [offset, length] = blocks[random() % blocks.size()];
-    ASSERT_EQ(rereader.block(input, offset, static_cast<std::uint32_t>(length)),
-              text.substr(offset, length));
+    const auto& [offset, block] = blocks[random() % blocks.size()];
+    ASSERT_EQ(rereader.block(input, graph_file, offset), block) << offset;
   }
-  EXPECT_THROW(rereader.block(input, text.size() - 3, 10), exact::InputRefusal);
+  const std::string code = dataText("tests/data/planar/C40.twobyte-be.pc");
+  folder.write("C40.pc", code + code.substr(code.find("<<") + 2, 40));  // a cut graph last
+  exact::InputFile planar((folder / "C40.pc").string());
+  exact::FileDigests planar_code;
+  planar_code.format = exact::InputFormat::kPlanarCode;
+  planar_code.big_endian = true;
+  const std::size_t first = code.find("<<") + 2;
+  const std::size_t length = 3 + 8 * 40;
+  exact::BlockRereader planar_rereader;
+  EXPECT_EQ(planar_rereader.block(planar, planar_code, first), code.substr(first, length));
+  EXPECT_EQ(planar_rereader.block(planar, planar_code, first + length),
+            code.substr(first + length, length));
+  EXPECT_THROW(planar_rereader.block(planar, planar_code, code.size()), exact::InputRefusal);
 }
 
 }  // namespace
