@@ -53,16 +53,20 @@ std::string_view BlockRereader::block(const InputFile& input, const FileDigests&
     if (length == 0 || (held = hold(input, offset, length)) < length) throw shorter();
     return {window_.get() + (offset - window_offset_), length};
   }
-  // A graph file: line after line up to the separator line.
-  for (std::size_t wanted = kReadAhead;; wanted *= 2) {
+  // A graph file: line after line up to the separator line, from what the
+  // window holds, read again from the block's start when that is not enough.
+  std::size_t wanted = 1;
+  while (true) {
     const std::size_t held = hold(input, offset, wanted);
     const std::string_view text(window_.get() + (offset - window_offset_), held);
+    const bool at_end = held < wanted;  // the input ends inside what was asked for
     for (std::size_t at = 0, next = 0; at < text.size(); at = next) {
       const std::string_view line = lineAt(text, at, next);
-      if (next == text.size() && held == wanted && (text.back() != '\n')) break;  // cut by the window
+      if (next == text.size() && !at_end && text.back() != '\n') break;  // a line cut by the window
       if (isSeparatorLine(line)) return text.substr(0, at);
     }
-    if (held < wanted) return text;  // the last block, ended by the input's end
+    if (at_end) return text;  // the last block, ended by the input's end
+    wanted = std::max(kReadAhead, 2 * held);
   }
 }
 

@@ -1,20 +1,22 @@
 // kavenor-exact: pairs the isomers of two graph files exactly, by the
 // canonical code of each isomer's plane embedding.
-#include <cstdio>
-#include <new>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "exact/exact_arguments.h"
+#include "command/command_main.h"
+#include "command/exit_status.h"
+#include "command/output_file.h"
 #include "exact/classify_isomers.h"
-#include "isomer_code/exact_pairing.h"
+#include "exact/exact_arguments.h"
 #include "exact/exact_report.h"
 #include "exact/input_file.h"
 #include "exact/isomer_digests.h"
 #include "exact/relation_check.h"
 #include "exact/relation_output.h"
 #include "exact/worker_plan.h"
+#include "isomer_code/exact_pairing.h"
 #include "runtime/address_space.h"
 #include "runtime/available_cores.h"
 #include "runtime/report.h"
@@ -23,15 +25,8 @@
 namespace kavenor::exact {
 namespace {
 
-constexpr const char* kName = "kavenor-exact";
-
 // One line of the report on standard error, under the program's tag.
 void say(const std::string& line) { reportLine(line); }
-
-bool writeOut(const std::string& text) {
-  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
-         std::fflush(stdout) == 0;
-}
 
 std::string readWhole(InputFile& input) {
   std::string text;
@@ -47,16 +42,37 @@ int checkRelationFile(const std::string& name, const ExactClasses& classes,
   const RelationCheck check = checkRelation(readWhole(file), file.shownName(), classes, pairing);
   std::string listing;
   for (const std::string& finding : check.findings) listing += finding + "\n";
-  if (!writeOut(listing)) {
-    say("cannot write the findings to standard output");
-    return 2;
-  }
+  writeStandardOutput(listing);
   say(checkSummary(file.shownName(), check));
-  return check.wrong > 0 ? 1 : 0;
+  return check.wrong > 0 ? kExitDifference : kExitSuccess;
 }
 
-// Opens both inputs; when the other cannot be opened, the current input's
-// refusal, if it has one, comes first.
+// A file named on the command line as a file this run reads.
+std::optional<ReadFile> readFileOf(const std::string& name) {
+  if (name != "-") return readFileNamed(name, name);
+  const std::optional<FileIdentity> input = identityOfOpen(STDIN_FILENO);
+  if (!input) return std::nullopt;
+  return ReadFile{"standard input", *input};
+}
+
+// The inputs and the relation file to check, as files this run reads.
+std::vector<ReadFile> filesRead(const ExactArguments& arguments) {
+  std::vector<ReadFile> files;
+  for (const std::string& name : {arguments.current, arguments.other}) {
+    if (std::optional<ReadFile> file = readFileOf(name)) files.push_back(*file);
+  }
+  if (arguments.check) {
+    if (std::optional<ReadFile> file = readFileOf(*arguments.check)) files.push_back(*file);
+  }
+  return files;
+}
+
+void requireIsomers(const InputFile& input, const FileDigests& digests) {
+  if (digests.isomers.size() == 0) throw InputRefusal(input.shownName() + ": holds no isomers");
+}
+
+// Opens the other input and reads both at once; when the other cannot be
+// opened, the current input's refusal, if it has one, comes first.
 std::pair<FileDigests, FileDigests> readInputs(InputFile& current_input,
                                                std::optional<InputFile>& other_input,
                                                const std::string& other_name, WorkerPool& pool,
@@ -70,7 +86,9 @@ std::pair<FileDigests, FileDigests> readInputs(InputFile& current_input,
   return digestInputs(current_input, *other_input, pool, plan);
 }
 
-int run(const ExactArguments& arguments) {
+int pair(const ExactArguments& arguments) {
+  const std::vector<ReadFile> read = filesRead(arguments);
+  if (arguments.relation) refuseOutputOfThisRun(*arguments.relation, read);
   const WorkerPlan plan = planWorkers(availableCores(), addressSpaceLeft());
   WorkerPool pool(plan.workers);  // the run's workers, for every pass
   InputFile current_input(arguments.current);
@@ -78,6 +96,8 @@ int run(const ExactArguments& arguments) {
   auto [current, other] =
       readInputs(current_input, opened_other, arguments.other, pool, plan.reading);
   const InputFile& other_input = *opened_other;
+  requireIsomers(current_input, current);
+  requireIsomers(other_input, other);
   ExactClasses classes = classifyIsomers(current_input, current, other_input, other, pool);
   // From here on the pairing needs the classes and their order alone.
   const InputCounts current_counts = countsOf(current);
@@ -86,45 +106,25 @@ int run(const ExactArguments& arguments) {
   other.isomers.clear();
   const ExactPairing pairing = pairByClasses(classes);
   classes.order = DigestOrder();
-  std::vector<std::string> keep{arguments.current, arguments.other};
-  if (arguments.check) keep.push_back(*arguments.check);
-  writeRelationFile(arguments.relation, pairing, keep, pool);
+  if (arguments.relation) writeRelationFile(*arguments.relation, pairing, read, pool);
   for (const std::string& line :
        pairingReport(current_input.shownName(), current_counts, other_input.shownName(),
-                     other_counts, pairing, arguments.relation)) {
+                     other_counts, pairing,
+                     arguments.relation.value_or("none (with --check only -o writes one)"))) {
     say(line);
   }
   say(confirmationLine(classes));
   if (arguments.check) return checkRelationFile(*arguments.check, classes, pairing);
-  return pairing.oneToOne() ? 0 : 1;
+  return pairing.oneToOne() ? kExitSuccess : kExitDifference;
 }
+
+int run(const CommandLine& line) { return pair(exactArguments(line)); }
 
 }  // namespace
 }  // namespace kavenor::exact
 
 int main(int argc, char** argv) {
-  using namespace kavenor::exact;
-  kavenor::setReportTag(kName);
-  kavenor::keepAllocatorArenasFew();
-  const ExactArguments arguments =
-      parseExactArguments(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
-  switch (arguments.action) {
-    case ExactAction::kHelp:
-      return writeOut(exactUsage()) ? 0 : 2;
-    case ExactAction::kVersion:
-      return writeOut(std::string(kName) + " " + KAVENOR_VERSION + "\n") ? 0 : 2;
-    case ExactAction::kUsageError:
-      kavenor::reportUsageError(arguments.error);
-      return 2;
-    case ExactAction::kPair:
-      break;
-  }
-  try {
-    return run(arguments);
-  } catch (const InputRefusal& refusal) {
-    say(refusal.what());
-  } catch (const std::bad_alloc&) {
-    say("out of memory");
-  }
-  return 2;
+  using namespace kavenor;
+  keepAllocatorArenasFew();
+  return runCommand(exact::exactCommand(), argc, argv, ProgressRequests::kIgnored, exact::run);
 }
