@@ -48,7 +48,10 @@ TEST(DocumentedListing, TheStopExampleOfTheDialogueDocumentIsTheProgramsOwn) {
   TempFolder folder;
   const ProgramResult run = runProgram(folder.path(), answers({"C60.w0d", "60", "1812", "0", "x", ""}));
   ASSERT_EQ(run.status, 29) << run.err;
-  EXPECT_EQ(listingAfterReport(run.err), documented) << run.err;
+  EXPECT_EQ(listingAfterReport(run.err), documented)
+      << "the listing of the stop example in doc/dialogue.md is not the program's: copy its "
+         "module, routine and source columns from this run's report:\n"
+      << run.err;
 }
 
 }  // namespace
