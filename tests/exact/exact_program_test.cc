@@ -171,7 +171,8 @@ TEST(ExactProgram, OutputDoesNotDependOnTheCores) {
 }
 
 // Under a process limit that leaves room for few threads (as an
-// unprivileged user of its own, so that the limit counts this run alone)
+// unprivileged user of its own when the suite runs as root, so that the
+// limit counts this run alone; otherwise as the user who runs the suite)
 // the pairing is computed with the workers that can be started: the same
 // files and report as without the limit, for a graph file read by place
 // and for planar code read as a stream.
@@ -194,7 +195,11 @@ TEST(ExactProgram, UnderAProcessLimitPairsWithTheWorkersItCanStart) {
       options.arguments = {current, "C60.w0d"};
       options.in_child = [processes] {
         const rlimit limit{processes, processes};
-        if (::setrlimit(RLIMIT_NPROC, &limit) != 0 || !becomeUser(kNobody - 30)) ::_exit(126);
+        // Root becomes the user; any other user is one already.
+        if (::setrlimit(RLIMIT_NPROC, &limit) != 0 ||
+            (::geteuid() == 0 && !becomeUser(kNobody - 30))) {
+          ::_exit(126);
+        }
       };
       const ProgramResult limited = runProgram(folder.path(), "", options);
       const std::string what = std::string(current) + ", " + std::to_string(processes) + " processes";
