@@ -1,9 +1,11 @@
 #include "command/command_main.h"
 
+#include <errno.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <new>
 
 #include "command/command_error.h"
@@ -18,6 +20,31 @@
 
 namespace kavenor {
 namespace {
+
+// What a command needs free at its start to report anything, a thrown
+// std::bad_alloc included (whose object the C++ run time takes from a pool
+// it reserves at its own start).
+constexpr std::size_t kStartingHeadroom = 256 * 1024;
+
+// Before main, and before any command's spec is built: a process whose
+// address space leaves no such room after its libraries were loaded (a
+// limit just above what they need) is ended here with the memory line and
+// kExitFailure, instead of by std::terminate at its first allocation.
+struct StartingHeadroom {
+  StartingHeadroom() {
+    void* room = std::malloc(kStartingHeadroom);
+    if (room != nullptr) {
+      std::free(room);
+      return;
+    }
+    static constexpr char kLine[] = ": out of memory: the address space leaves no room to start\n";
+    writeFully(STDERR_FILENO, program_invocation_short_name,
+               std::char_traits<char>::length(program_invocation_short_name));
+    writeFully(STDERR_FILENO, kLine, sizeof kLine - 1);
+    ::_exit(kExitFailure);
+  }
+};
+const StartingHeadroom g_starting_headroom;
 
 void installSignals(ProgressRequests progress) {
   std::signal(SIGXFSZ, SIG_IGN);

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "exact/exact_classes.h"
-#include "exact/exact_pairing.h"
+#include "isomer_code/exact_classes.h"
+#include "isomer_code/exact_pairing.h"
 
 namespace kavenor::exact {
 
@@ -23,7 +23,7 @@ struct RelationCheck {
 // and already-linked warnings, LF or CR LF line ends) and compares every
 // record with `classes`; `pairing` gives the exact partners named. Throws
 // InputRefusal, naming `name` and what is wrong, for a file that is not
-// whole (relation_layout.h: a line of another kind, an isomer number
+// whole (relation/relation_layout.h: a line of another kind, an isomer number
 // outside the inputs, a cut, isomers of `current` missing, duplicated or
 // out of order), before any record is compared.
 RelationCheck checkRelation(std::string_view text, const std::string& name,

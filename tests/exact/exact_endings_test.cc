@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "exact/exact_fixtures.h"
+#include "isomer_code/isomer_fixtures.h"
 #include "support/program_run.h"
 #include "support/started_program.h"
 #include "support/temp_folder.h"

@@ -11,9 +11,11 @@
 # the batch system of one node; mpi_three_nodes under the one of three
 # (slurm-cluster.sh start STATE 3). PLAIN, MPI and W0D are the built
 # kavenor, MPI kavenor and kavenor-w0d. SLURM_CONF must name the test batch
-# system (slurm-cluster.sh run).
+# system (slurm-cluster.sh run); KAVENOR_TEST_RANKS the ranks of an MPI
+# job on one node (tests/slurm/CMakeLists.txt sets it).
 set -eu
 [ $# -eq 5 ] || { echo "usage: job-test.sh CASE SOURCE_DIR PLAIN MPI W0D" >&2; exit 2; }
+ranks=${KAVENOR_TEST_RANKS:?KAVENOR_TEST_RANKS: the ranks of an MPI job on one node}
 case_name=$1
 source_dir=$2
 plain=$3
@@ -180,11 +182,12 @@ case $case_name in
     cp "$source_dir/examples/C60.w0d" "$job"
     cp "$source_dir/examples/C60.w0d" "$reference"
     one_process C60.w0d 60 1812 1
-    # One node: three ranks on it, each with a third of its cores.
-    cpus=$(( $(nproc --all) / 3 ))
+    # One node: the ranks on it, each with its share of the cores.
+    cpus=$(( $(nproc --all) / ranks ))
     [ "$cpus" -ge 1 ] || cpus=1
     KAVENOR=$mpi GRAPH=C60.w0d ATOMS=60 ISOMERS=1812 LISTING=1 \
-      submit --nodes=1 --ntasks=3 --ntasks-per-node=3 --cpus-per-task="$cpus" "$examples/mpi.sbatch"
+      submit --nodes=1 --ntasks="$ranks" --ntasks-per-node="$ranks" --cpus-per-task="$cpus" \
+      "$examples/mpi.sbatch"
     same_as_one_process isomat.txt
     ;;
   mpi_three_nodes)
@@ -231,14 +234,15 @@ case $case_name in
       fail "the progress line is not in the job's standard error"
     ;;
   mpi_scancel)
-    # Three ranks on one node, each on every core (the test batch system
-    # binds no task to cores): C80 three times over
-    # lasts long enough to be cancelled.
+    # The ranks on one node, each on every core (the test batch system
+    # binds no task to cores): C80 three times over lasts long enough to be
+    # cancelled.
     c80_times 3 >"$job/C80x3.w0d"
     cp "$job/C80x3.w0d" "$reference"
     one_process C80x3.w0d 80 95772 1
     KAVENOR=$mpi GRAPH=C80x3.w0d ATOMS=80 ISOMERS=95772 LISTING=1 \
-      submit_in_background --nodes=1 --ntasks=3 --ntasks-per-node=3 --cpus-per-task=1 \
+      submit_in_background --nodes=1 --ntasks="$ranks" --ntasks-per-node="$ranks" \
+      --cpus-per-task=1 \
       "$examples/mpi.sbatch"
     wait_for_records 10000
     cancel_and_wait

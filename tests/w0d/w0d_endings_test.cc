@@ -133,7 +133,7 @@ TEST(W0dLimits, ASmallAddressSpaceIsAClearStop_with_little_memory) {
     }
     ++stopped;
     EXPECT_EQ(r.status, 2) << r.err;
-    EXPECT_TRUE(r.err.starts_with("kavenor-w0d: out of memory: the address space is limited to "))
+    EXPECT_TRUE(r.err.starts_with("kavenor-w0d: out of memory: the address space "))
         << r.err;
     EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"C60.pc"});
   }
