@@ -15,7 +15,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "exact/graph_block_text.h"
+#include "isomer_code/graph_block_text.h"
 #include "stopwatch.h"
 
 namespace kavenor::bench {

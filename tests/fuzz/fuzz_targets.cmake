@@ -3,7 +3,7 @@
 # libraries, the test doubles and the libraries fuzz_libraries_NAME lists.
 # Included by the fuzz build (CMakeLists.txt here) and by the test suite,
 # which replays every corpus (tests/CMakeLists.txt).
-set(fuzz_libraries_exact_code kavenor_exact)
+set(fuzz_libraries_exact_code kavenor_isomer_code)
 set(fuzz_libraries_planar_code kavenor_planar)
 
 set(kavenor_fuzz_folder ${CMAKE_CURRENT_LIST_DIR})
