@@ -315,9 +315,9 @@ std::pair<FileDigests, FileDigests> digestInputs(InputFile& current, const std::
   return {std::move(first), digestInput(*other, threads)};
 }
 
-void recomputeCode(const InputFile& input, const FileDigests& digests, std::size_t number,
-                   IsomerScratch& scratch, BlockRereader& rereader,
-                   std::vector<std::int32_t>& neighbours) {
+void rereadIsomer(const InputFile& input, const FileDigests& digests, std::size_t number,
+                  IsomerScratch& scratch, BlockRereader& rereader,
+                  std::vector<std::int32_t>& neighbours) {
   const IsomerEntry& entry = digests.isomers[number - 1];
   const std::string_view block = rereader.block(input, entry.offset, entry.length);
   std::string fault;
@@ -329,6 +329,13 @@ void recomputeCode(const InputFile& input, const FileDigests& digests, std::size
     throw InputRefusal(input.shownName() + ": isomer " + std::to_string(number) +
                        " changed while it was read");
   }
+}
+
+void recomputeCode(const InputFile& input, const FileDigests& digests, std::size_t number,
+                   IsomerScratch& scratch, BlockRereader& rereader,
+                   std::vector<std::int32_t>& neighbours) {
+  rereadIsomer(input, digests, number, scratch, rereader, neighbours);
+  const IsomerEntry& entry = digests.isomers[number - 1];
   scratch.coder.codeFrom(scratch.graph,
                          CodeStart::unpacked(entry.start & ~IsomerEntry::kEmbeddedByLibrary),
                          scratch.code);

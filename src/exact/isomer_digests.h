@@ -56,9 +56,17 @@ class BlockRereader {
   std::uint64_t last_end_ = ~std::uint64_t{0};  // where the block asked for last ended
 };
 
+// Builds scratch.graph again for isomer `number` of `input` (whose
+// digests are `digests`) from its block read again through `rereader`
+// (one per input), as shapeIsomer shaped it when it was read; refuses when
+// the block no longer holds that isomer's graph ("changed while it was
+// read").
+void rereadIsomer(const InputFile& input, const FileDigests& digests, std::size_t number,
+                  IsomerScratch& scratch, BlockRereader& rereader,
+                  std::vector<std::int32_t>& neighbours);
+
 // Recomputes into scratch.code the canonical code of isomer `number` of
-// `input` (whose digests are `digests`) from its block read again through
-// `rereader` (one per input).
+// `input`, reread as rereadIsomer does.
 void recomputeCode(const InputFile& input, const FileDigests& digests, std::size_t number,
                    IsomerScratch& scratch, BlockRereader& rereader,
                    std::vector<std::int32_t>& neighbours);

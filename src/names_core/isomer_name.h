@@ -40,6 +40,9 @@ class IsomerNamer {
   bool name(const exact::PlaneGraph& graph, const exact::Faces& faces,
             exact::CanonicalCoder& coder, IsomerName& name, std::string& fault);
 
+  // The canonical code of the isomer named last.
+  const std::vector<std::uint32_t>& code() const { return code_; }
+
  private:
   SpiralSearch spiral_;
   SymmetryFinder symmetry_;

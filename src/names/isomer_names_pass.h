@@ -1,0 +1,28 @@
+// The passes of kavenor-names over its input: the one reading of every
+// isomer (as kavenor-exact reads an input), then the naming of each isomer,
+// read again by its place, on all cores.
+#pragma once
+
+#include <vector>
+
+#include "exact/input_file.h"
+#include "exact/isomer_entry.h"
+#include "exact/worker_pool.h"
+#include "names_core/isomer_name.h"
+
+namespace kavenor::names {
+
+struct NamedInput {
+  exact::FileDigests digests;
+  std::vector<IsomerName> names;  // isomer k is names[k - 1]
+};
+
+// Reads `input` (a graph file or planar code) and names every isomer on
+// the workers of `pool`. Refuses (exact::InputRefusal) an input that holds
+// no isomers, or naming the isomer that cannot be read, is no 3-connected
+// cubic plane graph or is no fullerene (the first in the input's order of
+// those the reading finds, else of those the naming finds), or that changed
+// while it was read.
+NamedInput nameInput(exact::InputFile& input, exact::WorkerPool& pool);
+
+}  // namespace kavenor::names
