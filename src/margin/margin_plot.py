@@ -1,13 +1,15 @@
 #!/usr/bin/python3
 """Draws the gaps that kavenor-margin measured.
 
-Usage: margin_plot.py GAPS_CSV PICTURE TITLE VERDICT
+Usage: margin_plot.py GAPS_CSV PICTURE TITLE VERDICT [FORMAT]
 
 GAPS_CSV has the header "kind,set,isomer,other,gap". Lines of kind "gaps"
 give one curve each set: an isomer number and its gap. Lines of kind
-"pair" name a pair to label: both isomer numbers and their gap. PICTURE
-ends in .png or .svg (the format). VERDICT is the report's verdicts, one
-per line; it is written into the picture.
+"pair" name a pair to label: both isomer numbers and their gap. FORMAT is
+png or svg; without it PICTURE's ending (.png or .svg) tells. PICTURE may
+be an open descriptor's name (/dev/fd/4), as kavenor-margin gives it.
+VERDICT is the report's verdicts, one per line; it is written into the
+picture.
 
 Gaps are counted over logarithmic bins, and the counts are drawn on a
 logarithmic scale too, so that the few pairs near the tolerance show. The
@@ -17,7 +19,8 @@ are counted in the note below the axes. Curves with the same counts are
 drawn once, under all their labels; the legend lists only what is drawn.
 
 Exit status 0 on success, 2 for bad arguments or data, 3 when matplotlib
-is missing, 1 when the picture cannot be written.
+is missing or cannot be loaded (the reason is said: a limit on memory is
+not a missing package), 1 when the picture cannot be written.
 """
 import csv
 import math
@@ -145,7 +148,7 @@ def note_lines(curves, pairs, verdict):
     return lines + ["verdict: " + line for line in verdict.splitlines() if line]
 
 
-def draw(curves, pairs, picture, title, verdict, pyplot, numpy):
+def draw(curves, pairs, picture, title, verdict, kind, pyplot, numpy):
     notes = note_lines(list(curves.items()), pairs, verdict)
     height = 5.0 + 0.17 * len(notes)
     figure = pyplot.figure(figsize=(12, height), dpi=100)
@@ -176,32 +179,47 @@ def draw(curves, pairs, picture, title, verdict, pyplot, numpy):
     for number, line in enumerate(notes):
         figure.text(0.01, (0.1 + 0.17 * (len(notes) - 1 - number)) / height, line, fontsize=8,
                     weight="bold" if line.startswith("verdict") else "normal")
-    kind = "svg" if picture.lower().endswith(".svg") else "png"
     figure.savefig(picture, format=kind)
+
+
+def cannot_load(error):
+    """Says why matplotlib, though installed, could not be loaded."""
+    sys.stderr.write("margin_plot.py: cannot load matplotlib: %s: %s\n"
+                     % (type(error).__name__, error))
+    return 3
 
 
 def main(argv):
     # An interrupt ends the script at once, as kavenor-margin expects.
     signal.signal(signal.SIGINT, signal.SIG_DFL)
-    if len(argv) != 5:
-        sys.stderr.write("usage: margin_plot.py GAPS_CSV PICTURE TITLE VERDICT\n")
+    if len(argv) not in (5, 6):
+        sys.stderr.write("usage: margin_plot.py GAPS_CSV PICTURE TITLE VERDICT [FORMAT]\n")
         return 2
+    kind = argv[5] if len(argv) == 6 else ("svg" if argv[2].lower().endswith(".svg") else "png")
     try:
         import matplotlib
         matplotlib.use("Agg")
         from matplotlib import pyplot
         import numpy
-    except ImportError:
+    except ModuleNotFoundError as error:
+        if error.name not in ("matplotlib", "numpy"):
+            return cannot_load(error)
         sys.stderr.write("margin_plot.py: the picture needs matplotlib "
                          "(Debian package python3-matplotlib)\n")
         return 3
+    except MemoryError:
+        sys.stderr.write("margin_plot.py: cannot load matplotlib: out of memory "
+                         "(is the address space limited? ulimit -v)\n")
+        return 3
+    except (ImportError, OSError) as error:
+        return cannot_load(error)
     try:
         curves, pairs = read_data(argv[1])
     except (OSError, ValueError, KeyError) as error:
         sys.stderr.write("margin_plot.py: %s: %s\n" % (argv[1], error))
         return 2
     try:
-        draw(curves, pairs, argv[2], argv[3], argv[4], pyplot, numpy)
+        draw(curves, pairs, argv[2], argv[3], argv[4], kind, pyplot, numpy)
     except OSError as error:
         sys.stderr.write("margin_plot.py: %s\n" % error)
         return 1

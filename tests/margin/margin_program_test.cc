@@ -63,7 +63,7 @@ TEST(MarginProgram, HelpAndVersionGoToStandardOutput) {
   const ProgramResult help = runMargin(folder, {"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.err, "");
-  EXPECT_EQ(help.out.rfind("Usage: kavenor-margin [--plot PICTURE] FILE [OTHER_FILE]\n", 0), 0u)
+  EXPECT_EQ(help.out.rfind("usage: kavenor-margin [--plot PICTURE] FILE [OTHER_FILE]\n", 0), 0u)
       << help.out;
   const ProgramResult version = runMargin(folder, {"--version"});
   EXPECT_EQ(version.status, 0);
@@ -295,33 +295,49 @@ TEST(MarginProgram, PictureThatCannotBeWrittenIsStatusTwoAfterTheReport) {
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out.rfind(kHeading, 0), 0u);
   EXPECT_EQ(r.out.find("picture:"), std::string::npos);
-  EXPECT_EQ(r.err, "kavenor-margin: no picture: cannot create a picture beside "
-                   "'no/such/folder.png': No such file or directory\n");
+  EXPECT_EQ(r.err, "kavenor-margin: cannot make a temporary file for no/such/folder.png in its "
+                   "folder no/such: No such file or directory\n");
 }
 
-// The script fails (a matplotlib that cannot be imported, put first on the
-// script's module path): its own complaint comes first, under the
-// command's tag like every line, then the command's; status 2, and neither
-// the picture nor its partly drawn temporary file is left.
+// The script fails: a matplotlib that is missing, or one that is there but
+// cannot be loaded (put first on the script's module path). Its own
+// complaint, which tells the two apart, comes first, under the command's
+// tag like every line, then the command's; status 2, and neither the
+// picture nor its partly drawn temporary file is left.
 TEST(MarginProgram, ScriptThatFailsLeavesNoPictureAndItsLinesCarryTheTag) {
-  TempFolder folder;
-  folder.write("a.txt", kTwins);
-  std::filesystem::create_directories(folder / "modules" / "matplotlib");
-  folder.write("modules/matplotlib/__init__.py", "raise ImportError('not here')\n");
-  std::filesystem::create_directory(folder / "out");
-  const std::string modules = (folder / "modules").string();
-  ProgramOptions options;
-  options.binary = KAVENOR_MARGIN_BINARY;
-  options.arguments = {"--plot", "out/gaps.png", "a.txt"};
-  options.in_child = [&modules] { ::setenv("PYTHONPATH", modules.c_str(), 1); };
-  const ProgramResult r = runProgram(folder.path(), "", options);
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.out.rfind(kHeading, 0), 0u);
-  EXPECT_EQ(r.err,
-            "kavenor-margin: margin_plot.py: the picture needs matplotlib (Debian package "
-            "python3-matplotlib)\n"
-            "kavenor-margin: no picture: the plot script failed with exit status 3\n");
-  EXPECT_TRUE(std::filesystem::is_empty(folder / "out"));
+  const struct {
+    const char* name;
+    std::string module;  // matplotlib/__init__.py
+    std::string complaint;
+  } cases[] = {
+      {"missing", "raise ModuleNotFoundError(\"No module named 'matplotlib'\", name='matplotlib')\n",
+       "margin_plot.py: the picture needs matplotlib (Debian package python3-matplotlib)"},
+      {"cannot be loaded", "raise ImportError('libfreetype.so.6: failed to map segment')\n",
+       "margin_plot.py: cannot load matplotlib: ImportError: libfreetype.so.6: failed to map "
+       "segment"},
+      {"memory runs out", "raise MemoryError()\n",
+       "margin_plot.py: cannot load matplotlib: out of memory (is the address space limited? "
+       "ulimit -v)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    folder.write("a.txt", kTwins);
+    std::filesystem::create_directories(folder / "modules" / "matplotlib");
+    folder.write("modules/matplotlib/__init__.py", c.module);
+    std::filesystem::create_directory(folder / "out");
+    const std::string modules = (folder / "modules").string();
+    ProgramOptions options;
+    options.binary = KAVENOR_MARGIN_BINARY;
+    options.arguments = {"--plot", "out/gaps.png", "a.txt"};
+    options.in_child = [&modules] { ::setenv("PYTHONPATH", modules.c_str(), 1); };
+    const ProgramResult r = runProgram(folder.path(), "", options);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out.rfind(kHeading, 0), 0u);
+    EXPECT_EQ(r.err, "kavenor-margin: " + c.complaint +
+                         "\nkavenor-margin: no picture: the plot script failed with exit status 3\n");
+    EXPECT_TRUE(std::filesystem::is_empty(folder / "out"));
+  }
 }
 
 // A million Fingerprints fit in 64 MB of address space, their analysis does
