@@ -28,7 +28,12 @@ string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "\n"
   "kavenor-w0d converts the planar code that fullerene generators write\n"
   "into the graph file, streaming, so that a generator can feed kavenor\n"
-  "through a pipe.")
+  "through a pipe.\n"
+  "\n"
+  "kavenor-exact pairs two isomer lists exactly, by isomorphism.\n"
+  "\n"
+  "kavenor-names names every isomer as the literature does: its canonical\n"
+  "face spiral, its Atlas number and its point group.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
