@@ -13,6 +13,8 @@ void SpiralSearch::linkRing(const exact::PlaneGraph& graph, const exact::Faces& 
     ring_[k] = faces.dart_face[graph.reverse[faces.face_darts[k]]];
   }
   placed_.assign(faces.count(), 0);
+  open_.resize(faces.count());
+  open_stamp_.assign(faces.count(), 0);
   stamp_ = 0;
 }
 
@@ -29,13 +31,25 @@ bool SpiralSearch::wind(const exact::Faces& faces, std::int32_t first, std::int3
   const std::int32_t count = faces.count();
   if (stamp_ == std::numeric_limits<std::int32_t>::max()) {
     std::fill(placed_.begin(), placed_.end(), 0);
+    std::fill(open_stamp_.begin(), open_stamp_.end(), 0);
     stamp_ = 0;
   }
   const std::int32_t stamp = ++stamp_;
   const std::int32_t* start = faces.face_start.data();
   const std::int32_t* size = faces.face_size.data();
   const std::int32_t* ring = ring_.data();
-  open_.assign(faces.face_size.begin(), faces.face_size.end());
+  // open_[f] is counted down from f's size, set the first time this
+  // winding touches f (open_stamp_), so that a winding that gives up early
+  // costs only the faces it placed.
+  int* open = open_.data();
+  std::int32_t* open_stamp = open_stamp_.data();
+  const auto touch = [&](std::int32_t face) -> int& {
+    if (open_stamp[face] != stamp) {
+      open_stamp[face] = stamp;
+      open[face] = size[face];
+    }
+    return open[face];
+  };
   trial_.resize(count);
   trial_sizes_.resize(count);
   bool smaller = best == nullptr;
@@ -44,7 +58,8 @@ bool SpiralSearch::wind(const exact::Faces& faces, std::int32_t first, std::int3
     placed_[face] = stamp;
     trial_[k] = face;
     trial_sizes_[k] = size[face];
-    for (std::int32_t j = start[face]; j < start[face + 1]; ++j) --open_[ring[j]];
+    touch(face);
+    for (std::int32_t j = start[face]; j < start[face + 1]; ++j) --touch(ring[j]);
     if (!smaller) {
       if (size[face] > best[k]) return false;
       smaller = size[face] < best[k];
@@ -54,14 +69,14 @@ bool SpiralSearch::wind(const exact::Faces& faces, std::int32_t first, std::int3
   if (count < 2 || !place(first, 0) || !place(ring[start[first] + side], 1)) return false;
   std::int32_t first_open = 0;
   for (std::int32_t k = 2; k < count; ++k) {
-    while (first_open < k && open_[trial_[first_open]] == 0) ++first_open;
+    while (first_open < k && open[trial_[first_open]] == 0) ++first_open;
     if (first_open >= k - 1) return false;
-    const std::int32_t open = trial_[first_open];
+    const std::int32_t open_face = trial_[first_open];
     const std::int32_t last = trial_[k - 1];
     const std::int32_t* round = ring + start[last];
     const std::int32_t length = size[last];
     std::int32_t at = 0;
-    while (at < length && round[at] != open) ++at;
+    while (at < length && round[at] != open_face) ++at;
     if (at == length) return false;
     const std::int32_t next = round[((at - sense) % length + length) % length];
     if (placed_[next] == stamp || !place(next, k)) return false;

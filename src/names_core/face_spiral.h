@@ -55,7 +55,8 @@ class SpiralSearch {
 
   std::vector<std::int32_t> ring_;       // by face_darts' order: the face across each edge
   std::vector<std::int32_t> placed_;     // the winding that placed each face (a stamp)
-  std::vector<std::int32_t> open_;       // neighbours of each face not placed yet
+  std::vector<int> open_;                // neighbours of each face not placed yet
+  std::vector<std::int32_t> open_stamp_;  // the winding that set open_ of each face
   std::vector<std::int32_t> trial_;
   std::vector<std::int32_t> trial_sizes_;
   std::vector<std::int32_t> order_;

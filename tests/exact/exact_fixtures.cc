@@ -156,4 +156,10 @@ std::string graph6(const Isomer& isomer) {
   return text;
 }
 
+std::string graph6Lines(const std::vector<Isomer>& isomers) {
+  std::string lines;
+  for (const Isomer& isomer : isomers) lines += graph6(isomer) + "\n";
+  return lines;
+}
+
 }  // namespace kavenor::testing

@@ -47,4 +47,7 @@ std::vector<std::uint32_t> codeOf(const Isomer& isomer, exact::IsomerScratch& sc
 // The graph in graph6, one line without its line end.
 std::string graph6(const Isomer& isomer);
 
+// The graphs in graph6, one line each, for nauty's programs.
+std::string graph6Lines(const std::vector<Isomer>& isomers);
+
 }  // namespace kavenor::testing

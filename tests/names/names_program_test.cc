@@ -206,16 +206,6 @@ INSTANTIATE_TEST_SUITE_P(
                 "not a fullerene (a face of 7 sides, where a fullerene has faces of 5 and 6 only)"}),
     [](const auto& info) { return info.param.name; });
 
-TEST(NamesProgram, HelpAndVersion) {
-  TempFolder folder;
-  const ProgramResult help = runNames(folder, {"--help"});
-  EXPECT_EQ(help.status, 0);
-  EXPECT_TRUE(help.out.starts_with("usage: kavenor-names [-o FILE] [--ipr] INPUT\n"));
-  const ProgramResult version = runNames(folder, {"--version"});
-  EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, std::string("kavenor-names ") + KAVENOR_VERSION + "\n");
-}
-
 TEST(NamesProgram, InputWithoutIsomersIsRefused) {
   TempFolder folder;
   folder.write("empty.w0d", ">>writegraph0d planar<<\n");

@@ -29,9 +29,7 @@ std::vector<names::IsomerName> namesOfSet(const std::string& set) {
 
 std::vector<std::int64_t> nautyGroupOrders(const std::vector<Isomer>& isomers) {
   TempFolder folder;
-  std::string lines;
-  for (const Isomer& isomer : isomers) lines += graph6(isomer) + "\n";
-  folder.write("in.g6", lines);
+  folder.write("in.g6", graph6Lines(isomers));
   // nauty takes about 2 ms a graph of 80 vertices: four runs side by side,
   // each on its own range of lines (-p), their outputs read in turn.
   constexpr std::size_t kParts = 4;
