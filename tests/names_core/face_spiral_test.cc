@@ -128,5 +128,30 @@ TEST(FaceSpiral, EveryDrawingHasTheSameSpiral) {
   }
 }
 
+// The one 3-connected cubic plane graph of 18 vertices that has no face
+// spiral (of the 1,249 such graphs that nauty's geng and planarg give,
+// searched once with this search; the smallest polyhedron without one):
+// no start completes, and the search says so.
+TEST(FaceSpiral, AGraphWithoutSpiralHasNone) {
+  const Isomer graph{7, 10, 14, 8, 11, 17, 9,  13, 18, 10, 12, 13, 11, 14, 15, 12, 15, 16,
+                     1, 14, 18, 2, 16, 17, 3,  17, 18, 1,  4,  13, 2,  5,  15, 4,  6,  16,
+                     3, 4,  10, 1, 5,  7,  5,  6,  11, 6,  8,  12, 2,  8,  9,  3,  7,  9};
+  exact::IsomerScratch scratch;
+  ASSERT_EQ(exact::shapeIsomer(graph, scratch).fault, exact::ShapeFault::kNone);
+  names::SpiralSearch search;
+  EXPECT_EQ(search.canonicalSpiral(scratch.graph, scratch.faces), SpiralKind::kNone);
+  EXPECT_TRUE(search.order().empty());
+  int starts = 0;
+  for (std::int32_t f = 0; f < scratch.faces.count(); ++f) {
+    for (std::int32_t side = 0; side < scratch.faces.face_size[f]; ++side) {
+      for (const bool forward : {true, false}) {
+        EXPECT_FALSE(search.spiralFrom(scratch.graph, scratch.faces, f, side, forward));
+        ++starts;
+      }
+    }
+  }
+  EXPECT_EQ(starts, 4 * 27);  // each of the 27 edges from both faces, in both senses
+}
+
 }  // namespace
 }  // namespace kavenor::testing
