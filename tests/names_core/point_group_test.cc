@@ -34,7 +34,10 @@ TEST_P(GroupOrderTest, AgreesWithNautyOnEveryIsomer) {
 INSTANTIATE_TEST_SUITE_P(CompleteSets, GroupOrderTest,
                          ::testing::Values("C20", "C24", "C26", "C28", "C30", "C32", "C34", "C36",
                                            "C38", "C40", "C42", "C44", "C46", "C48", "C50", "C52",
-                                           "C54", "C56", "C58", "C60", "C70", "C80"),
+                                           "C54", "C56", "C58", "C60"),
+                         [](const auto& info) { return info.param; });
+// 40,073 isomers, about 80 s of nauty's CPU time: not in the sanitizer preset.
+INSTANTIATE_TEST_SUITE_P(LargeCompleteSets, GroupOrderTest, ::testing::Values("C70", "C80"),
                          [](const auto& info) { return info.param; });
 
 // The point groups of each set, counted as the generator's symmetry
