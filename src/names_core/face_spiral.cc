@@ -78,7 +78,9 @@ bool SpiralSearch::wind(const exact::Faces& faces, std::int32_t first, std::int3
     std::int32_t at = 0;
     while (at < length && round[at] != open_face) ++at;
     if (at == length) return false;
-    const std::int32_t next = round[((at - sense) % length + length) % length];
+    std::int32_t after = at - sense;  // one step round the last face: -1 to length
+    after += after < 0 ? length : after >= length ? -length : 0;
+    const std::int32_t next = round[after];
     if (placed_[next] == stamp || !place(next, k)) return false;
   }
   return smaller;
