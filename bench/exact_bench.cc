@@ -15,8 +15,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "exact/graph_block_text.h"
 #include "child_run.h"
+#include "isomer_code/graph_block_text.h"
 #include "stopwatch.h"
 
 namespace kavenor::bench {

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "exact/exact_classes.h"
-#include "exact/exact_pairing.h"
+#include "isomer_code/exact_classes.h"
+#include "isomer_code/exact_pairing.h"
 
 namespace kavenor::exact {
 

@@ -6,8 +6,9 @@
 #include <mutex>
 #include <string>
 
-#include "exact/code_digest.h"
+#include "exact/block_rereader.h"
 #include "exact/isomer_digests.h"
+#include "isomer_code/code_digest.h"
 
 namespace kavenor::names {
 
@@ -64,18 +65,17 @@ bool nameOne(const exact::InputFile& input, const exact::FileDigests& digests, s
                          worker.fault)) {
     return false;
   }
-  if (!(exact::digestOf(worker.namer.code()) == digests.isomers[number - 1].digest)) {
-    worker.fault = "changed while it was read";
-    return false;
+  if (exact::digestOf(worker.namer.code()).high != digests.isomers[number - 1].digest) {
+    throw exact::changedWhileRead(input, number);
   }
   return true;
 }
 
 }  // namespace
 
-NamedInput nameInput(exact::InputFile& input, exact::WorkerPool& pool) {
+NamedInput nameInput(exact::InputFile& input, WorkerPool& pool, const exact::ReadingPlan& plan) {
   NamedInput named;
-  named.digests = exact::digestInput(input, pool.size());
+  named.digests = exact::digestInput(input, pool, plan);
   const std::size_t count = named.digests.isomers.size();
   if (count == 0) throw exact::InputRefusal(input.shownName() + ": holds no isomers");
   named.names.resize(count);

@@ -9,14 +9,16 @@
 #include "command/exit_status.h"
 #include "command/output_file.h"
 #include "exact/input_file.h"
-#include "exact/worker_pool.h"
+#include "exact/worker_plan.h"
 #include "names/isomer_names_pass.h"
 #include "names/name_table.h"
 #include "names/names_arguments.h"
 #include "names/names_report.h"
 #include "names_core/ranking.h"
+#include "runtime/address_space.h"
 #include "runtime/available_cores.h"
 #include "runtime/report.h"
+#include "runtime/worker_pool.h"
 
 namespace kavenor::names {
 namespace {
@@ -41,9 +43,11 @@ int name(const NamesArguments& arguments) {
   std::vector<ReadFile> read;
   if (std::optional<ReadFile> file = operandFile(arguments.input)) read.push_back(*file);
   if (arguments.output) refuseOutputOfThisRun(*arguments.output, read);
-  exact::WorkerPool pool(availableCores());  // started while the input is opened
+  // The workers and read-ahead an address-space limit leaves room for.
+  const exact::WorkerPlan plan = exact::planWorkers(availableCores(), addressSpaceLeft());
+  WorkerPool pool(plan.workers);  // started while the input is opened
   exact::InputFile input(arguments.input);
-  const NamedInput named = nameInput(input, pool);
+  const NamedInput named = nameInput(input, pool, plan.reading);
   const Ranking ranking = rankIsomers(named.names, arguments.ipr_only);
   if (arguments.output) {
     OutputFile output(*arguments.output, read);

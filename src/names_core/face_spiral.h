@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "exact/faces.h"
-#include "exact/plane_graph.h"
+#include "isomer_code/faces.h"
+#include "isomer_code/plane_graph.h"
 
 namespace kavenor::names {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "exact/canonical_code.h"
-#include "exact/faces.h"
-#include "exact/plane_graph.h"
+#include "isomer_code/canonical_code.h"
+#include "isomer_code/faces.h"
+#include "isomer_code/plane_graph.h"
 #include "names_core/face_spiral.h"
 #include "names_core/point_group.h"
 

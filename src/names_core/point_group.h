@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "exact/canonical_code.h"
-#include "exact/faces.h"
-#include "exact/plane_graph.h"
+#include "isomer_code/canonical_code.h"
+#include "isomer_code/faces.h"
+#include "isomer_code/plane_graph.h"
 
 namespace kavenor::names {
 

@@ -56,6 +56,12 @@ class PipelineStages {
 // - Main flow computing: when the workers take every core that the process
 //   may run on, the main flow also computes an item whenever it would
 //   otherwise wait.
+//
+// Its workers are WorkerThreads of its own, not the run's WorkerPool: each
+// flow's buffers are had on the main flow before its thread starts (a flow
+// without them is not started), and the threads live for exactly one run
+// of items, for which the main flow reads and writes while they compute; a
+// pool that takes one job after another adds nothing to that.
 class OrderedPipeline {
  public:
   // `places`: the ring's size, items in flight at most; at least 1.

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "exact/exact_fixtures.h"
+#include "isomer_code/isomer_fixtures.h"
 #include "support/program_run.h"
 #include "support/temp_folder.h"
 

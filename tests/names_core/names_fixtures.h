@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "exact/exact_fixtures.h"
+#include "isomer_code/isomer_fixtures.h"
 #include "names_core/isomer_name.h"
 
 namespace kavenor::testing {
