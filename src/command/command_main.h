@@ -1,10 +1,7 @@
 // The one main of the companion commands: the report tag, the command line,
 // the signals, and the one place where every failure becomes its report and
 // exit status (exit_status.h). Nothing that a command throws, memory that
-// runs out included, ends it with an abort: a process started with too
-// little address space to report anything is ended before main with
-// "<command>: out of memory: the address space leaves no room to start"
-// and status 2.
+// runs out included, ends it with an abort.
 #pragma once
 
 #include <functional>
