@@ -1,5 +1,6 @@
 #include "app/isomer_loop.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <new>
@@ -62,6 +63,9 @@ class RenderedRecords : public RecordSink {
 // while the main flow is held up for a while, computing or descheduled.
 constexpr std::size_t kPendingPerFlow = 16;
 
+// The widest batch of isomers a flow computes at once.
+constexpr std::size_t kMostLanes = 8;
+
 }  // namespace
 
 // The loop's isomers as pipeline items.
@@ -109,6 +113,25 @@ class IsomerStages : public PipelineStages {
   void compute(std::size_t place, unsigned flow) override {
     Pending& pending = pending_[place];
     pending.fingerprint = scratch_[flow].fingerprintOf(pending.ones);
+  }
+
+  // The workers' batches, as wide as the widest lanes; each flow computes
+  // them as wide as its own scratch (FingerprintScratch::batchSize()).
+  std::size_t batchSize() const override { return kMostLanes; }
+
+  void computeBatch(std::span<const std::size_t> places, unsigned flow) override {
+    double fingerprints[kMostLanes];
+    FingerprintScratch& scratch = scratch_[flow];
+    for (std::size_t first = 0; first < places.size(); first += scratch.batchSize()) {
+      const std::size_t count = std::min(scratch.batchSize(), places.size() - first);
+      auto onesOf = [&](std::size_t k) {
+        return std::span<const std::uint32_t>(pending_[places[first + k]].ones);
+      };
+      scratch.fingerprintsOf(count, onesOf, fingerprints);
+      for (std::size_t k = 0; k < count; ++k) {
+        pending_[places[first + k]].fingerprint = fingerprints[k];
+      }
+    }
   }
 
   // For the flows outside: the ones of the isomer at `place`, and where
@@ -197,17 +220,52 @@ IsomerLoop::IsomerLoop(RecordSource& graph, RecordSink* listing, RecordSink& con
       outside_(outside) {}
 
 // Reads through the same reader as the pipeline, so that a stop's report
-// lists the same routines.
+// lists the same routines. Isomers are read, computed and written a batch at
+// a time (as wide as the processor's widest lanes, one where the batch's
+// memory cannot be had); a stop in reading comes after the records of the
+// isomers before it, as in the pipeline.
 void IsomerLoop::runInOneFlow() {
-  std::vector<std::uint32_t> ones;
-  for (std::size_t i = static_cast<std::size_t>(done_) + 1; i <= table_.size(); ++i) {
-    const auto isomer = static_cast<std::int32_t>(i);
-    reader_.readGraphBlockOnes(graph_, atoms_, isomer, ones);
-    fillFromOnes(matrix_, ones);
-    if (listing_ != nullptr) writeAdjacencyListing(*listing_, isomer, atoms_, matrix_);
-    table_[i - 1] = computeInMatrix();
-    writeFingerprintRecord(console_, results_, isomer, table_[i - 1]);
-    progress_->written(isomer);
+  std::optional<SpectrumBatch> batch = fingerprintBatch(atoms_);
+  const std::size_t lanes = batch ? static_cast<std::size_t>(batch->lanes()) : 1;
+  std::vector<std::vector<std::uint32_t>> ones(lanes);
+  double fingerprints[kMostLanes];
+  for (std::size_t next = static_cast<std::size_t>(done_) + 1; next <= table_.size();) {
+    std::size_t count = 0;
+    std::exception_ptr stop;
+    RoutineSnapshot stop_routines;
+    for (; count < lanes && next + count <= table_.size(); ++count) {
+      try {
+        reader_.readGraphBlockOnes(graph_, atoms_, static_cast<std::int32_t>(next + count),
+                                   ones[count]);
+      } catch (...) {
+        stop = std::current_exception();
+        stop_routines = RoutineStack::takeUnwound();
+        break;
+      }
+    }
+    if (count > 1) {
+      for (std::size_t k = 0; k < count; ++k) batch->setOnes(static_cast<int>(k), ones[k]);
+      batch->compute(static_cast<int>(count));
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+      const auto isomer = static_cast<std::int32_t>(next + k);
+      fillFromOnes(matrix_, ones[k]);
+      if (listing_ != nullptr) writeAdjacencyListing(*listing_, isomer, atoms_, matrix_);
+      if (count > 1) {
+        batch->spectrum(static_cast<int>(k), spectrum_);
+        fingerprints[k] = fingerprintOfSpectrum(spectrum_.first(extentOf(atoms_)));
+      } else {
+        fingerprints[k] = computeInMatrix();
+      }
+      table_[isomer - 1] = fingerprints[k];
+      writeFingerprintRecord(console_, results_, isomer, fingerprints[k]);
+      progress_->written(isomer);
+    }
+    if (stop) {
+      RoutineStack::restoreUnwound(stop_routines);
+      std::rethrow_exception(stop);
+    }
+    next += count;
   }
 }
 

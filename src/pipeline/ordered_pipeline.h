@@ -9,6 +9,7 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <span>
 #include <vector>
 
 #include "runtime/worker_thread.h"
@@ -30,6 +31,13 @@ class PipelineStages {
   // Any computing flow: computes the item at `place` with the buffers of
   // `flow`. Raises nothing.
   virtual void compute(std::size_t place, unsigned flow) = 0;
+  // The most items a worker thread computes at once (at least 1), and the
+  // computing of consecutive items at `places` (at most that many) with the
+  // buffers of `flow`: each result as compute() gives it. Raises nothing.
+  virtual std::size_t batchSize() const { return 1; }
+  virtual void computeBatch(std::span<const std::size_t> places, unsigned flow) {
+    for (std::size_t place : places) compute(place, flow);
+  }
   // Main flow: writes item `number` from `place`. May raise a stop.
   virtual void write(std::int64_t number, std::size_t place) = 0;
 };
@@ -51,8 +59,11 @@ class PipelineStages {
 //   takeItems() and hand them back with finishItem(); the ring must hold
 //   what they may have taken besides what the pipeline's own flows need.
 // - Main flow computing: when the workers take every core that the process
-//   may run on, the main flow also computes an item whenever it would
-//   otherwise wait.
+//   may run on, the main flow also computes items (a batch, as far as read)
+//   whenever it would otherwise wait.
+// - Batches: a worker thread takes batchSize() consecutive items at once
+//   where that many are read and untaken, fewer only when reading has ended
+//   or the ring is full.
 class OrderedPipeline {
  public:
   // `places`: the ring's size, items in flight at most; at least 1.
@@ -101,11 +112,15 @@ class OrderedPipeline {
   void writeFinished();
   bool markDone(std::int64_t number);
   bool computeUntaken();
+  // Computes the items taken, first to first + count - 1, on `flow`; true
+  // when one of them is the next to write.
+  bool computeTaken(std::int64_t first, std::int64_t count, unsigned flow);
   void work(unsigned flow);
 
   PipelineStages& stages_;
   const std::int64_t items_;
   const std::size_t places_;
+  const std::int64_t batch_;  // items a flow computes at once
   bool main_computes_ = false;
   std::deque<WorkerThread> threads_;
   std::vector<bool> done_;  // per place: computed, waiting for its write

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <exception>
+#include <span>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -39,6 +40,14 @@ class ToyStages : public PipelineStages {
     }
     values_[place] = valueOf(numbers_[place]);
   }
+  std::size_t batchSize() const override { return batch; }
+  void computeBatch(std::span<const std::size_t> places, unsigned flow) override {
+    if (places.empty() || places.size() > batch) wrong_batch = true;
+    for (std::size_t k = 1; k < places.size(); ++k) {
+      if (numbers_[places[k]] != numbers_[places[k - 1]] + 1) wrong_batch = true;
+    }
+    for (std::size_t place : places) compute(place, flow);
+  }
   void write(std::int64_t number, std::size_t place) override {
     if (number == write_fails_at) throw std::runtime_error("write " + std::to_string(number));
     if (numbers_[place] != number || values_[place] != valueOf(number)) wrong_place = true;
@@ -54,6 +63,10 @@ class ToyStages : public PipelineStages {
   std::vector<std::int64_t> written;
   bool wrong_place = false;
   std::atomic<bool> interrupts_reach_a_worker{false};
+  // Items a worker computes at once; a batch of another size or of items
+  // that do not follow one another.
+  std::size_t batch = 1;
+  std::atomic<bool> wrong_batch{false};
 
  private:
   std::vector<std::int64_t> numbers_;
@@ -92,6 +105,37 @@ TEST(OrderedPipeline, AStopInReadingComesAfterEveryEarlierItemIsWritten) {
     ToyStages stages(8, 3);
     stages.read_fails_at = fails_at;
     OrderedPipeline pipeline(stages, 30, 8, 3);
+    EXPECT_THROW(pipeline.run(), std::runtime_error);
+    EXPECT_EQ(stages.written, oneTo(fails_at - 1)) << "read of item " << fails_at << " failed";
+  }
+}
+
+// Workers take consecutive items in batches, whole ones where the ring and
+// the items left allow, fewer at the end or with a ring that holds less.
+TEST(OrderedPipeline, WorkersComputeBatchesOfConsecutiveItemsInOrder) {
+  for (std::size_t batch : {3u, 8u}) {
+    for (std::int64_t items = 1; items <= 40; items += 7) {
+      for (std::size_t places : {2u, 5u, 64u}) {
+        for (unsigned workers : {1u, 3u}) {
+          SCOPED_TRACE(std::to_string(batch) + " a batch, " + std::to_string(items) +
+                       " items, " + std::to_string(places) + " places, " +
+                       std::to_string(workers) + " workers");
+          ToyStages stages(places, workers);
+          stages.batch = batch;
+          OrderedPipeline pipeline(stages, items, places, workers);
+          pipeline.run();
+          ASSERT_EQ(stages.written, oneTo(items));
+          ASSERT_FALSE(stages.wrong_place);
+          ASSERT_FALSE(stages.wrong_batch);
+        }
+      }
+    }
+  }
+  for (std::int64_t fails_at : {2, 9, 30}) {
+    ToyStages stages(24, 3);
+    stages.batch = 8;
+    stages.read_fails_at = fails_at;
+    OrderedPipeline pipeline(stages, 30, 24, 3);
     EXPECT_THROW(pipeline.run(), std::runtime_error);
     EXPECT_EQ(stages.written, oneTo(fails_at - 1)) << "read of item " << fails_at << " failed";
   }
