@@ -50,12 +50,13 @@ fallback: deps
 	ctest --preset fallback
 
 # The programs alone (no tests, build/demo-programs), then the demo's run
-# in build/demo.
+# in build/demo: its console in build/demo/console.txt, its last lines and
+# the verdict shown.
 demo:
 	@sh tools/install-deps.sh $(DEMO_PACKAGES)
 	$(CONFIGURE) demo
 	cmake --build --preset demo -j $(JOBS)
-	sh examples/run-demo.sh build/demo-programs/src/app/kavenor build/demo
+	@sh examples/run-demo.sh build/demo-programs/src/app/kavenor build/demo build/demo-programs/solver-build.txt
 
 # The Debian package of the release build, in build/release.
 package: build

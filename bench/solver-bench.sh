@@ -31,14 +31,9 @@ if [ ! -f "$build/lib/kavenor/libkavenor-lapack.so" ]; then
 fi
 mkdir -p "$work"
 graph=${2:-$work/C80.w0d}
-if [ ! -s "$graph" ]; then
-  xz -dkc "$repo/bench/data/C80.w0d.xz" > "$graph.part"
-  mv "$graph.part" "$graph"
-fi
-system=$(ldconfig -p | sed -n 's/^[[:space:]]*liblapack\.so\.3 (libc6,x86-64) => //p' | head -n 1)
-[ -n "$system" ] || { echo "solver-bench.sh: ldconfig knows no liblapack.so.3" >&2; exit 2; }
-mkdir -p "$work/system-solver"
-ln -sf "$system" "$work/system-solver/libkavenor-lapack.so"
+. "$repo/bench/bench-data.sh"
+[ $# -ge 2 ] || unpack_c80 "$graph"
+system_solver_folder "$work/system-solver" solver-bench.sh
 
 variants="system baseline"
 if "$loader" --help | grep -q 'x86-64-v3 (supported'; then

@@ -27,6 +27,7 @@ for binary in "$program" "$reference"; do
   [ -x "$binary" ] || { echo "spectra-bench.sh: no $binary; build the tests too" >&2; exit 2; }
 done
 mkdir -p "$work"
+. "$repo/bench/bench-data.sh"
 if [ $# -ge 4 ]; then
   graph=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
   atoms=$3
@@ -35,15 +36,9 @@ else
   graph="$work/C80.w0d"
   atoms=80
   isomers=31924
-  if [ ! -s "$graph" ]; then
-    xz -dkc "$repo/bench/data/C80.w0d.xz" > "$graph.part"
-    mv "$graph.part" "$graph"
-  fi
+  unpack_c80 "$graph"
 fi
-system=$(ldconfig -p | sed -n 's/^[[:space:]]*liblapack\.so\.3 (libc6,x86-64) => //p' | head -n 1)
-[ -n "$system" ] || { echo "spectra-bench.sh: ldconfig knows no liblapack.so.3" >&2; exit 2; }
-mkdir -p "$work/system-solver"
-ln -sf "$system" "$work/system-solver/libkavenor-lapack.so"
+system_solver_folder "$work/system-solver" spectra-bench.sh
 run="$work/spectra-run"
 
 # One run: WALL CPU of WHICH (program or reference) on CORES (one or all).

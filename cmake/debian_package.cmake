@@ -13,7 +13,7 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "${KAVENOR_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KAVENOR_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "Fingerprints of fullerene isomers from their adjacency spectra")
+    "Fingerprints and exact pairing of fullerene isomer lists")
 # The extended description below the summary: lines of at most 80
 # characters, which CPack indents by one space.
 string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
@@ -28,7 +28,10 @@ string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "\n"
   "kavenor-w0d converts the planar code that fullerene generators write\n"
   "into the graph file, streaming, so that a generator can feed kavenor\n"
-  "through a pipe.")
+  "through a pipe.\n"
+  "\n"
+  "kavenor-exact pairs the isomers of two lists exactly, by isomorphism,\n"
+  "for lists of any lengths, and checks a pairing that kavenor wrote.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

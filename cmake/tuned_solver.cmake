@@ -51,6 +51,9 @@ set(KAVENOR_SOLVER_UNOPTIMISED INSTALL/dlamch.f)
 set(KAVENOR_SOLVER_FLAGS -O3 -ffp-contract=off -frecursive)
 
 set(KAVENOR_SOLVER_TUNED OFF)
+# Which solver this build links, for the demo's verdict: "tuned", or
+# "system" and on the next line why the tuned library could not be built.
+set(KAVENOR_SOLVER_NOTE ${PROJECT_BINARY_DIR}/solver-build.txt)
 
 # Why the tuned library cannot be built, or empty when it can; sets
 # KAVENOR_SOLVER_SOURCE to the unpacked source folder.
@@ -118,8 +121,36 @@ if(problem STREQUAL "")
   add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-Wl,--enable-new-dtags>)
   set(CMAKE_INSTALL_RPATH "$ORIGIN/../${KAVENOR_SOLVER_DIR}")
   message(STATUS "Solver: reference LAPACK from ${KAVENOR_SOLVER_SOURCE}, built for x86-64 and x86-64-v3")
+  file(WRITE ${KAVENOR_SOLVER_NOTE} "tuned\n")
 else()
   find_package(LAPACK REQUIRED)
   target_link_libraries(kavenor_solver_library INTERFACE LAPACK::LAPACK)
   message(STATUS "Solver: the system's LAPACK, as the tuned build is not possible: ${problem}")
+  file(WRITE ${KAVENOR_SOLVER_NOTE} "system\n${problem}\n")
+  # A fallback nobody asked for must not pass unseen among the configure
+  # lines: the programs give the same output, at about half the speed.
+  if(KAVENOR_TUNED_SOLVER)
+    message(WARNING
+      "The tuned solver library cannot be built: ${problem}. This build links "
+      "the system's LAPACK instead: the same Fingerprints, at about half the "
+      "speed. Remove the cause and configure again to get the tuned "
+      "library, or configure with -DKAVENOR_TUNED_SOLVER=OFF to ask for "
+      "this build.")
+  endif()
 endif()
+
+# Sets `out` to the file of the system's liblapack.so, as find_package(LAPACK)
+# finds it: the tests and benchmarks load it beside what the programs link.
+function(kavenor_system_lapack out)
+  find_package(LAPACK REQUIRED)
+  set(found "")
+  foreach(library ${LAPACK_LIBRARIES})
+    if(library MATCHES "liblapack[.]so")
+      set(found ${library})
+    endif()
+  endforeach()
+  if(found STREQUAL "")
+    message(FATAL_ERROR "the system's liblapack.so is not among ${LAPACK_LIBRARIES}")
+  endif()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()

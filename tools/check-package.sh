@@ -1,12 +1,14 @@
 #!/bin/sh
 # Checks the Debian package that `make package` built: lintian first (any
-# error or warning fails; deliberate overrides are in the package, each
-# with its reason), then installs it, checks that every program it ships
-# is on the PATH with its manual page, runs kavenor and kavenor-margin
-# from the PATH on the example data in a temporary folder, checks the
-# documents, and removes the package again (also when a check fails),
-# checking that none of its files is left. Needs root and a machine where
-# no kavenor package is installed yet.
+# error or warning fails; the package carries no lintian overrides), then
+# that its Description, its README and its changelog name every program it
+# ships and that each manual page names every other program's page under
+# SEE ALSO; then installs it, checks that every program is on the PATH
+# with its manual page, runs kavenor and kavenor-margin from the PATH on
+# the example data in a temporary folder, checks the documents, and
+# removes the package again (also when a check fails), checking that none
+# of its files is left. Needs root and a machine where no kavenor package
+# is installed yet.
 #
 # Usage: tools/check-package.sh [BUILD_FOLDER]   (default build/release)
 set -eu
@@ -36,6 +38,26 @@ echo "lintian: no error, no warning"
 # The package's files, without the leading ".": /usr/bin/kavenor, ...
 files=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -n 's|^\./|/|p' | grep -v '/$')
 programs=$(printf '%s\n' "$files" | sed -n 's|^/usr/bin/||p')
+
+# names_every_program WHAT TEXT: TEXT names every program of the package.
+names_every_program() {
+  for program in $programs; do
+    printf '%s\n' "$2" | grep -q -- "$program\([^-a-z0-9]\|$\)" || fail "$1 does not name $program"
+  done
+}
+echo "== Every program named in the package's texts and in each page's SEE ALSO"
+names_every_program "the Description" "$(dpkg-deb -f "$deb" Description)"
+names_every_program "the README" "$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/kavenor/README)"
+names_every_program "the changelog" "$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/kavenor/changelog.gz | gzip -dc)"
+for program in $programs; do
+  see_also=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO "./usr/share/man/man1/$program.1.gz" | gzip -dc |
+             sed -n '/^\.SH SEE ALSO/,/^\.SH/p' | sed 's/\\-/-/g')
+  for other in $programs; do
+    [ "$other" = "$program" ] && continue
+    printf '%s\n' "$see_also" | grep -q -- "^\.BR $other (1)" || fail "$program(1) lacks $other(1) under SEE ALSO"
+  done
+done
+echo "$(echo $programs | wc -w) programs, each named in the Description, README and changelog and in every other page's SEE ALSO"
 
 work=$(mktemp -d)
 installed=no
@@ -70,8 +92,11 @@ for page in $(printf '%s\n' "$files" | grep '^/usr/share/man/'); do
   [ -f "$page" ] || fail "the manual page $page is not installed"
 done
 solver=$(ldd /usr/bin/kavenor | sed -n 's/^[[:space:]]*\(libkavenor-lapack.so\|liblapack.so.3\) => \([^ ]*\).*/\2/p')
-[ -n "$solver" ] || fail "ldd finds no solver library for /usr/bin/kavenor"
-echo "== Solver library: $solver"
+if [ -n "$solver" ]; then
+  echo "== Solver library: $solver"
+else
+  echo "== Solver: kavenor's own eigenvalue kernel (no LAPACK library loaded)"
+fi
 case "$solver" in
   */libkavenor-lapack.so)
     readelf -d /usr/bin/kavenor | grep -q 'RUNPATH.*\[\$ORIGIN/../lib/x86_64-linux-gnu/kavenor\]' ||

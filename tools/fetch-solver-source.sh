@@ -5,14 +5,17 @@
 # DEST, so that the user's apt configuration and state are left alone. The
 # deb-src lines are those of the system's own deb lines (same mirrors, same
 # suites, same keys). The upstream tarball is checked against the SHA-256 sum
-# in the package's .dsc before it is unpacked.
+# in the package's .dsc before it is unpacked. apt gets a temporary folder
+# of its own in DEST too (TMPDIR), so that a system temporary folder that
+# this user cannot write (apt then cannot hand its signature check the
+# keys, and every mirror counts as unsigned) does not stop the fetch.
 #
 # Usage: fetch-solver-source.sh DEST
 #
 # On success the last line of standard output is the unpacked source folder.
 # Once fetched and checked, later runs use DEST alone (no network). On
-# failure: exit status 1 and one line on standard error saying why; apt's own
-# output is in DEST/fetch.log. A mirror that does not answer is given up
+# failure: exit status 1 and one line on standard error saying why (with
+# apt's first error or warning line); apt's own output is in DEST/fetch.log. A mirror that does not answer is given up
 # after 20 seconds.
 set -eu
 
@@ -23,6 +26,13 @@ runtime=liblapack3
 fail() {
   echo "$*" >&2
   exit 1
+}
+
+# fail_with_log TEXT: fails with TEXT, apt's log named, and the first line
+# of the log that says what went wrong.
+fail_with_log() {
+  first=$(grep -m 1 -E '^(E|W|Err):' "$log" 2>/dev/null || true)
+  fail "$1 (see $log)${first:+: $first}"
 }
 
 for tool in dpkg-query apt-get apt-config sha256sum tar; do
@@ -53,7 +63,9 @@ if [ ! -f "$dsc" ] || [ -z "$(orig_of_dsc "$dsc")" ] ||
    ! (cd "$dest" && orig_of_dsc "$dsc" | sed 's/ /  /' | sha256sum -c --status); then
   apt="$dest/apt"
   rm -rf "$apt"
-  mkdir -p "$apt/sources.list.d" "$apt/lists/partial" "$apt/cache/archives/partial"
+  mkdir -p "$apt/sources.list.d" "$apt/lists/partial" "$apt/cache/archives/partial" "$apt/tmp"
+  TMPDIR="$apt/tmp"
+  export TMPDIR
   # The system's own sources, as apt itself reads them.
   eval "$(apt-config shell list Dir::Etc::SourceList/f parts Dir::Etc::SourceParts/d)"
   if [ -f "${list:-}" ]; then
@@ -80,10 +92,10 @@ if [ ! -f "$dsc" ] || [ -z "$(orig_of_dsc "$dsc")" ] ||
            -o Acquire::Retries=0 -o Acquire::http::Timeout=20 -o Acquire::https::Timeout=20"
   # shellcheck disable=SC2086
   apt-get $options -q update > "$log" 2>&1 ||
-    fail "apt-get update of the deb-src lines failed (see $log)"
+    fail_with_log "apt-get update of the deb-src lines failed"
   # shellcheck disable=SC2086
   (cd "$dest" && apt-get $options -q source --download-only "$source_package=$version") >> "$log" 2>&1 ||
-    fail "apt-get source $source_package=$version failed (see $log)"
+    fail_with_log "apt-get source $source_package=$version failed"
   [ -f "$dsc" ] || fail "apt-get source wrote no $dsc"
 fi
 

@@ -2,13 +2,14 @@
 // canonical code of each isomer's plane embedding.
 #include <sched.h>
 
-#include <cstdio>
-#include <new>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "command/command_main.h"
+#include "command/exit_status.h"
+#include "command/output_file.h"
 #include "exact/exact_arguments.h"
 #include "exact/exact_classes.h"
 #include "exact/exact_pairing.h"
@@ -23,15 +24,8 @@
 namespace kavenor::exact {
 namespace {
 
-constexpr const char* kName = "kavenor-exact";
-
 // One line of the report on standard error, under the program's tag.
 void say(const std::string& line) { reportLine(line); }
-
-bool writeOut(const std::string& text) {
-  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
-         std::fflush(stdout) == 0;
-}
 
 // The cores this process may run on.
 unsigned usableCores() {
@@ -57,61 +51,65 @@ int checkRelationFile(const std::string& name, const ExactClasses& classes,
   const RelationCheck check = checkRelation(readWhole(file), file.shownName(), classes, pairing);
   std::string listing;
   for (const std::string& finding : check.findings) listing += finding + "\n";
-  if (!writeOut(listing)) {
-    say("cannot write the findings to standard output");
-    return 2;
-  }
+  writeStandardOutput(listing);
   say(checkSummary(file.shownName(), check));
-  return check.wrong > 0 ? 1 : 0;
+  return check.wrong > 0 ? kExitDifference : kExitSuccess;
 }
 
-int run(const ExactArguments& arguments) {
+// A file named on the command line as a file this run reads.
+std::optional<ReadFile> readFileOf(const std::string& name) {
+  if (name != "-") return readFileNamed(name, name);
+  const std::optional<FileIdentity> input = identityOfOpen(STDIN_FILENO);
+  if (!input) return std::nullopt;
+  return ReadFile{"standard input", *input};
+}
+
+// The inputs and the relation file to check, as files this run reads.
+std::vector<ReadFile> filesRead(const ExactArguments& arguments) {
+  std::vector<ReadFile> files;
+  for (const std::string& name : {arguments.current, arguments.other}) {
+    if (std::optional<ReadFile> file = readFileOf(name)) files.push_back(*file);
+  }
+  if (arguments.check) {
+    if (std::optional<ReadFile> file = readFileOf(*arguments.check)) files.push_back(*file);
+  }
+  return files;
+}
+
+void requireIsomers(const InputFile& input, const FileDigests& digests) {
+  if (digests.isomers.empty()) throw InputRefusal(input.shownName() + ": holds no isomers");
+}
+
+int pair(const ExactArguments& arguments) {
+  const std::vector<ReadFile> read = filesRead(arguments);
+  if (arguments.relation) refuseOutputOfThisRun(*arguments.relation, read);
   WorkerPool pool(usableCores());  // started while the inputs are opened
   InputFile current_input(arguments.current);
   std::optional<InputFile> opened_other;
   const auto [current, other] = digestInputs(current_input, arguments.other, opened_other, pool);
   const InputFile& other_input = *opened_other;
+  requireIsomers(current_input, current);
+  requireIsomers(other_input, other);
   const ExactClasses classes =
       classifyIsomers(current_input, current, other_input, other, pool);
   const ExactPairing pairing = pairByClasses(classes);
-  std::vector<std::string> keep{arguments.current, arguments.other};
-  if (arguments.check) keep.push_back(*arguments.check);
-  writeRelationFile(arguments.relation, pairing, keep, pool);
+  if (arguments.relation) writeRelationFile(*arguments.relation, pairing, read, pool);
   for (const std::string& line :
        pairingReport(current_input.shownName(), current, other_input.shownName(), other, pairing,
-                     arguments.relation)) {
+                     arguments.relation.value_or("none (with --check only -o writes one)"))) {
     say(line);
   }
   say(confirmationLine(classes));
   if (arguments.check) return checkRelationFile(*arguments.check, classes, pairing);
-  return pairing.oneToOne() ? 0 : 1;
+  return pairing.oneToOne() ? kExitSuccess : kExitDifference;
 }
+
+int run(const CommandLine& line) { return pair(exactArguments(line)); }
 
 }  // namespace
 }  // namespace kavenor::exact
 
 int main(int argc, char** argv) {
-  using namespace kavenor::exact;
-  kavenor::setReportTag(kName);
-  const ExactArguments arguments =
-      parseExactArguments(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
-  switch (arguments.action) {
-    case ExactAction::kHelp:
-      return writeOut(exactUsage()) ? 0 : 2;
-    case ExactAction::kVersion:
-      return writeOut(std::string(kName) + " " + KAVENOR_VERSION + "\n") ? 0 : 2;
-    case ExactAction::kUsageError:
-      kavenor::reportUsageError(arguments.error);
-      return 2;
-    case ExactAction::kPair:
-      break;
-  }
-  try {
-    return run(arguments);
-  } catch (const InputRefusal& refusal) {
-    say(refusal.what());
-  } catch (const std::bad_alloc&) {
-    say("out of memory");
-  }
-  return 2;
+  using namespace kavenor;
+  return runCommand(exact::exactCommand(), argc, argv, ProgressRequests::kIgnored, exact::run);
 }

@@ -5,29 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <cstdlib>
 
+#include "command/scratch_file.h"
 #include "records/descriptor_write.h"
+#include "runtime/temporary_files.h"
 
 namespace kavenor::exact {
-
-namespace {
-
-// An unnamed file in the folder of temporary files, removed when closed.
-int temporaryCopy() {
-  const char* folder = std::getenv("TMPDIR");
-  std::string path = (folder && *folder) ? folder : "/tmp";
-  int fd = ::open(path.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  if (fd >= 0) return fd;
-  std::string name = path + "/kavenor-exact.XXXXXX";
-  fd = ::mkstemp(name.data());
-  if (fd >= 0) ::unlink(name.c_str());
-  return fd;
-}
-
-}  // namespace
 
 InputFile::InputFile(std::string name) : name_(std::move(name)) {
   if (name_ == "-") {
@@ -49,10 +33,11 @@ InputFile::InputFile(std::string name) : name_(std::move(name)) {
     const off_t at = ::lseek(fd_, 0, SEEK_CUR);
     start_ = at > 0 ? static_cast<std::uint64_t>(at) : 0;
   } else {
-    copy_fd_ = temporaryCopy();
-    if (copy_fd_ < 0) {
-      error = errno;
-      what = "cannot make a temporary copy of it";
+    try {
+      copy_fd_ = openScratchFile("the temporary copy of " + shownName());
+    } catch (...) {
+      if (owned_) ::close(fd_);
+      throw;
     }
   }
   if (error != 0) {
@@ -85,7 +70,8 @@ std::size_t InputFile::readOn(char* into, std::size_t size) {
   if (copy_fd_ >= 0) {
     errno = 0;
     if (writeFully(copy_fd_, into, static_cast<std::size_t>(got)) != static_cast<std::size_t>(got)) {
-      refuse("cannot write its temporary copy", errno != 0 ? errno : ENOSPC);
+      refuse("cannot write its temporary copy in " + temporaryFolderShown(),
+             errno != 0 ? errno : ENOSPC);
     }
   }
   return static_cast<std::size_t>(got);

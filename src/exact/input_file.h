@@ -3,17 +3,19 @@
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "command/command_error.h"
 
 namespace kavenor::exact {
 
 // Why an input cannot be used; the message names the input and, where it
 // is one isomer's fault, the isomer.
-class InputRefusal : public std::runtime_error {
+// The frame's one error (command/command_error.h), of the input kind.
+class InputRefusal : public CommandError {
  public:
-  using std::runtime_error::runtime_error;
+  explicit InputRefusal(const std::string& text) : CommandError(Kind::kInput, text) {}
 };
 
 // Owns the descriptor of one input. A name `-` is standard input. An input

@@ -1,16 +1,10 @@
 #include "exact/relation_output.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
-#include <cstring>
 
 #include "app/pairing_output.h"
-#include "exact/input_file.h"
+#include "command/command_error.h"
 #include "records/descriptor_sink.h"
 #include "records/record_sink.h"
 #include "records/run_stop.h"
@@ -73,32 +67,17 @@ void writeRecords(int fd, const std::string& name, const std::vector<PairingLine
   }
 }
 
-bool sameFile(const std::string& a, const std::string& b) {
-  struct stat sa {};
-  struct stat sb {};
-  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-         sa.st_ino == sb.st_ino;
-}
-
 }  // namespace
 
 void writeRelationFile(const std::string& name, const ExactPairing& pairing,
-                       const std::vector<std::string>& keep, WorkerPool& pool) {
-  for (const std::string& input : keep) {
-    if (input != "-" && sameFile(name, input)) {
-      throw InputRefusal(name + ": is a file this run reads; not replaced");
-    }
-  }
-  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) throw InputRefusal(name + ": cannot write it: " + std::strerror(errno));
+                       const std::vector<ReadFile>& inputs, WorkerPool& pool) {
+  OutputFile file(name, inputs);
   try {
-    writeRecords(fd, name, pairing.pairing.lines, pool);
+    writeRecords(file.descriptor(), name, pairing.pairing.lines, pool);
   } catch (const RunStop& stop) {
-    ::close(fd);
-    throw InputRefusal(name + ": cannot write it: " +
-                       (stop.systemText().empty() ? stop.message() : stop.systemText()));
+    throw CommandError::write(name, 0, stop.systemText().empty() ? stop.message() : stop.systemText());
   }
-  if (::close(fd) != 0) throw InputRefusal(name + ": cannot close it: " + std::strerror(errno));
+  file.commit();
 }
 
 }  // namespace kavenor::exact

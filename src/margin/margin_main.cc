@@ -3,40 +3,37 @@
 // gives the verdict, and a picture.
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "command/command_error.h"
+#include "command/command_main.h"
+#include "command/exit_status.h"
+#include "command/output_file.h"
+#include "command/terminal_text_output.h"
 #include "margin/margin_arguments.h"
 #include "margin/margin_input.h"
 #include "margin/margin_picture_content.h"
 #include "margin/margin_plot.h"
 #include "margin/margin_report.h"
-#include "margin/margin_terminal_text.h"
 #include "margin/margin_verdict.h"
 #include "match/fingerprint_margins.h"
+#include "records/run_stop.h"
 #include "runtime/report.h"
-#include "runtime/run_end.h"
 
 namespace kavenor {
 namespace {
 
-constexpr const char* kName = "kavenor-margin";
-
-bool writeOut(const std::string& text) { return writeShown(STDOUT_FILENO, text); }
-
-int failure(const std::string& what) {
-  reportLine(shownOn(STDERR_FILENO, what));
-  return kMarginFailure;
-}
+void writeOut(const std::string& text) { writeStandardOutput(shownOn(STDOUT_FILENO, text)); }
 
 // The tables as kavenor reads them: the first file whole, its record count
 // the count of the other file (of which only that many records are read).
+// A first file without a Fingerprint is refused.
 std::vector<FingerprintInput> loadInputs(const std::vector<std::string>& names) {
   std::vector<FingerprintInput> inputs;
   inputs.push_back(loadWholeFingerprintFile(names[0]));
+  if (inputs[0].file_records == 0) throw CommandError::input(names[0], "holds no Fingerprints");
   if (names.size() == 2) {
     inputs.push_back(loadFirstFingerprints(names[1], inputs[0].file_records));
   }
@@ -46,12 +43,12 @@ std::vector<FingerprintInput> loadInputs(const std::vector<std::string>& names) 
 struct Analysis {
   std::string report;
   PictureContent picture;
-  int status = kMarginSafe;
+  int status = kExitSuccess;
 };
 
 Analysis analyse(const std::vector<std::string>& names,
                  const std::vector<FingerprintInput>& inputs) {
-  Analysis analysis{reportHeading(), {}, kMarginSafe};
+  Analysis analysis{reportHeading(), {}, kExitSuccess};
   std::vector<ListMargins> lists;
   for (std::size_t k = 0; k < names.size(); ++k) {
     lists.push_back(listMargins(inputs[k].table, kReportedPairs));
@@ -69,26 +66,42 @@ Analysis analyse(const std::vector<std::string>& names,
   return analysis;
 }
 
-int runMargins(const MarginArguments& arguments) {
-  std::vector<FingerprintInput> inputs;
-  try {
-    inputs = loadInputs(arguments.files);
-  } catch (const RunStop& stop) {
-    finishWithStop(stop);
-    return kMarginFailure;
+// The input files as files this run reads, for the picture's same-file rule.
+std::vector<ReadFile> readFiles(const std::vector<std::string>& names) {
+  std::vector<ReadFile> files;
+  for (const std::string& name : names) {
+    if (std::optional<ReadFile> file = readFileNamed(name, name)) files.push_back(*file);
   }
-  const Analysis analysis = analyse(arguments.files, inputs);
-  if (!writeOut(analysis.report)) {
-    return failure(std::string("cannot write the report: ") + std::strerror(errno));
-  }
+  return files;
+}
+
+int margins(const MarginArguments& arguments) {
+  const std::vector<ReadFile> inputs = readFiles(arguments.files);
+  if (arguments.picture) refuseOutputOfThisRun(*arguments.picture, inputs);
+  const Analysis analysis = analyse(arguments.files, loadInputs(arguments.files));
+  writeOut(analysis.report);
   if (!arguments.picture) return analysis.status;
-  const PictureOutcome drawn = drawGapPicture(analysis.picture, *arguments.picture);
+  const PictureOutcome drawn = drawGapPicture(analysis.picture, *arguments.picture, inputs);
   if (drawn.interrupt != 0) {
-    failure("interrupted by signal " + std::to_string(drawn.interrupt) + ": no picture");
-    return 128 + drawn.interrupt;
+    reportLine("interrupted by signal " + std::to_string(drawn.interrupt) + ": no picture");
+    return exitStatusOfSignal(drawn.interrupt);
   }
-  if (!drawn.error.empty()) return failure("no picture: " + drawn.error);
-  return writeOut("\npicture: " + *arguments.picture + "\n") ? analysis.status : kMarginFailure;
+  if (!drawn.error.empty()) {
+    throw CommandError(CommandError::Kind::kOutput, "no picture: " + drawn.error);
+  }
+  writeOut("\npicture: " + *arguments.picture + "\n");
+  return analysis.status;
+}
+
+int runMargins(const CommandLine& line) {
+  const MarginArguments arguments = marginArguments(line);
+  try {
+    return margins(arguments);
+  } catch (const std::bad_alloc&) {
+    // The reading of the files and their analysis alike: the memory stop's
+    // report, as kavenor gives it.
+    throw slotlessStop(StopCode::kOutOfMemory);
+  }
 }
 
 }  // namespace
@@ -96,26 +109,5 @@ int runMargins(const MarginArguments& arguments) {
 
 int main(int argc, char** argv) {
   using namespace kavenor;
-  setReportTag(kName);
-  const MarginArguments arguments =
-      parseMarginArguments(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
-  switch (arguments.action) {
-    case MarginAction::kHelp:
-      return writeOut(marginUsage()) ? 0 : kMarginFailure;
-    case MarginAction::kVersion:
-      return writeOut(std::string(kName) + " " + KAVENOR_VERSION + "\n") ? 0 : kMarginFailure;
-    case MarginAction::kUsageError:
-      reportUsageError(shownOn(STDERR_FILENO, arguments.error));
-      return kMarginFailure;
-    case MarginAction::kReport:
-      break;
-  }
-  try {
-    return runMargins(arguments);
-  } catch (const std::bad_alloc&) {
-    // The reading of the files and their analysis alike: the memory stop's
-    // report, and the status of a command that could not give its verdict.
-    finishWithStop(slotlessStop(StopCode::kOutOfMemory));
-    return kMarginFailure;
-  }
+  return runCommand(marginCommand(), argc, argv, ProgressRequests::kIgnored, runMargins);
 }

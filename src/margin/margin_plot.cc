@@ -1,16 +1,18 @@
 #include "margin/margin_plot.h"
 
-#include <stdlib.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 
+#include "command/command_error.h"
+#include "command/scratch_file.h"
 #include "margin/margin_script_run.h"
 #include "records/descriptor_write.h"
+#include "runtime/temporary_files.h"
 
 namespace kavenor {
 namespace {
@@ -32,38 +34,34 @@ std::string numberText(double value) {
   return number;
 }
 
-// Writes `bytes` to the new file that mkstemps made of `name` (the last
-// `suffix` characters kept); the name made, or empty with `error` set.
-std::string writeNewFile(std::string name, int suffix, const std::string& bytes,
-                         std::string& error) {
-  const int fd = ::mkstemps(name.data(), suffix);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return "";
+// The descriptors that the script reads its data from and draws into.
+constexpr int kScriptData = 3;
+constexpr int kScriptPicture = 4;
+
+// The gaps in a scratch file without a name, read from its start.
+int gapsFile(const PictureContent& content) {
+  const int fd = openScratchFile("the temporary file of gaps");
+  const std::string bytes = gapsCsv(content);
+  errno = 0;
+  if (writeFully(fd, bytes.data(), bytes.size()) != bytes.size() || ::lseek(fd, 0, SEEK_SET) != 0) {
+    const int error = errno != 0 ? errno : EIO;
+    ::close(fd);
+    throw CommandError::temporaryFile("the temporary file of gaps", temporaryFolderShown(), error);
   }
-  // Mode as for any new file of the user (mkstemps gives 0600).
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
-  if (writeFully(fd, bytes.data(), bytes.size()) != bytes.size()) error = std::strerror(errno);
-  if (::close(fd) != 0 && error.empty()) error = std::strerror(errno);
-  if (!error.empty()) {
-    ::unlink(name.c_str());
-    return "";
-  }
-  return name;
+  return fd;
 }
 
-std::string temporaryFolder() {
-  const char* folder = std::getenv("TMPDIR");
-  return folder != nullptr && folder[0] == '/' ? folder : "/tmp";
+std::string formatOf(const std::string& picture) {
+  std::string ending = picture.substr(picture.size() - 3);
+  for (char& c : ending) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ending == "svg" ? "svg" : "png";
 }
 
-// `picture` without its 4-byte ending, then ".partial-XXXXXX" and the ending.
-std::string partialPattern(const std::string& picture) {
-  const std::size_t stem = picture.size() - 4;
-  return picture.substr(0, stem) + ".partial-XXXXXX" + picture.substr(stem);
-}
+// Closes a descriptor at the end of its scope.
+struct Closing {
+  int fd;
+  ~Closing() { ::close(fd); }
+};
 
 }  // namespace
 
@@ -94,31 +92,24 @@ std::optional<std::string> findPlotScript() {
   return std::nullopt;
 }
 
-PictureOutcome drawGapPicture(const PictureContent& content, const std::string& picture) {
+PictureOutcome drawGapPicture(const PictureContent& content, const std::string& picture,
+                              const std::vector<ReadFile>& inputs) {
   const std::optional<std::string> script = findPlotScript();
   if (!script) return {std::string("the plot script ") + kScriptName + " is not installed", 0};
+  OutputFile drawn(picture, inputs);
+  const Closing data{gapsFile(content)};
   PictureOutcome outcome;
   const HeldInterrupts held;
-  std::string error;
-  const std::string csv =
-      writeNewFile(temporaryFolder() + "/kavenor-margin-XXXXXX.csv", 4, gapsCsv(content), error);
-  if (csv.empty()) return {"cannot write the temporary file of gaps: " + error, 0};
-  const std::string partial = writeNewFile(partialPattern(picture), 4, "", error);
-  if (partial.empty()) {
-    ::unlink(csv.c_str());
-    return {"cannot create a picture beside '" + picture + "': " + error, 0};
-  }
-  const int status =
-      runScript({KAVENOR_PYTHON, *script, csv, partial, content.title, content.verdict},
-                outcome.interrupt, outcome.error);
-  ::unlink(csv.c_str());
+  const int status = runScript({KAVENOR_PYTHON, *script, "/dev/fd/" + std::to_string(kScriptData),
+                                "/dev/fd/" + std::to_string(kScriptPicture), content.title,
+                                content.verdict, formatOf(picture)},
+                               {{data.fd, kScriptData}, {drawn.descriptor(), kScriptPicture}},
+                               outcome.interrupt, outcome.error);
   if (outcome.interrupt == 0 && status == 0) {
-    if (std::rename(partial.c_str(), picture.c_str()) == 0) return outcome;
-    outcome.error = "cannot rename the picture to '" + picture + "': " + std::strerror(errno);
+    drawn.commit();
   } else if (outcome.interrupt == 0 && status > 0) {
     outcome.error = "the plot script failed with exit status " + std::to_string(status);
   }
-  ::unlink(partial.c_str());
   return outcome;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "command/output_file.h"
 #include "match/fingerprint_margins.h"
 
 namespace kavenor {
@@ -50,16 +51,21 @@ struct PictureOutcome {
   int interrupt = 0;   // the signal that interrupted the drawing, or 0
 };
 
-// Draws `content` into `picture` (PNG or SVG by its ending): writes the CSV
-// to a temporary file, runs the script on it with the system's python3 (no
-// shell, no search of PATH) into a temporary name beside `picture`, and
-// renames that to `picture` once the script succeeded; reports each line
-// that the script writes to its standard error (runtime/report.h, shown
-// safely on a terminal); removes the CSV and the temporary name in every
-// case. While it runs, SIGINT, SIGTERM,
-// SIGHUP and SIGQUIT are held: one that arrives ends the script (SIGTERM
-// to it, then waiting for it), removes both temporary files, leaves
-// `picture` untouched and is returned in `interrupt`.
-PictureOutcome drawGapPicture(const PictureContent& content, const std::string& picture);
+// Draws `content` into `picture` (PNG or SVG by its ending), which is
+// refused when it is one of `inputs` or a standard stream's file
+// (command/output_file.h): the CSV goes to a scratch file without a name,
+// the script (run with the system's python3, no shell, no search of PATH)
+// reads it and draws into a temporary file without a name in the picture's
+// folder, both handed to it as open descriptors; the picture takes
+// `picture`'s place once the script succeeded. Each line that the script
+// writes to its standard error is reported (runtime/report.h, shown safely
+// on a terminal). Nothing is left in any other case, also when the command
+// is killed (the script then ends with it). While it runs, SIGINT, SIGTERM,
+// SIGHUP and SIGQUIT are held: one that arrives ends the script (SIGTERM to
+// it, then waiting for it), leaves `picture` untouched and is returned in
+// `interrupt`. Throws CommandError when the scratch file or the temporary
+// picture cannot be made.
+PictureOutcome drawGapPicture(const PictureContent& content, const std::string& picture,
+                              const std::vector<ReadFile>& inputs);
 
 }  // namespace kavenor

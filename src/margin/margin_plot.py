@@ -1,23 +1,30 @@
 #!/usr/bin/python3
 """Draws the gaps that kavenor-margin measured.
 
-Usage: margin_plot.py GAPS_CSV PICTURE TITLE VERDICT
+Usage: margin_plot.py GAPS_CSV PICTURE TITLE VERDICT [FORMAT]
 
 GAPS_CSV has the header "kind,set,isomer,other,gap". Lines of kind "gaps"
 give one curve each set: an isomer number and its gap. Lines of kind
-"pair" name a pair to label: both isomer numbers and their gap. PICTURE
-ends in .png or .svg (the format). VERDICT is the report's verdicts, one
-per line; it is written into the picture.
+"pair" name a pair to label: both isomer numbers and their gap. FORMAT is
+png or svg; without it PICTURE's ending (.png or .svg) tells. PICTURE may
+be an open descriptor's name (/dev/fd/4), as kavenor-margin gives it.
+VERDICT is the report's verdicts, one per line; it is written into the
+picture.
 
 Gaps are counted over logarithmic bins, and the counts are drawn on a
 logarithmic scale too, so that the few pairs near the tolerance show. The
 tolerance of 1.0E-10 and the bands up to 10, 100 and 1000 times it are
 shaded. Gaps of 0 (equal Fingerprints) cannot sit on a log scale: they
 are counted in the note below the axes. Curves with the same counts are
-drawn once, under all their labels; the legend lists only what is drawn.
+drawn once; the legend names each, the later ones as "same counts". Every
+pair to label is marked above the curves with a number, and listed with
+that number beside the axes (its gap, the gap in tolerances, the isomer
+numbers), so that no label text lies in the plot, where it would read as
+a gap of its own; pairs with the same gap share one number.
 
 Exit status 0 on success, 2 for bad arguments or data, 3 when matplotlib
-is missing, 1 when the picture cannot be written.
+is missing or cannot be loaded (the reason is said: a limit on memory is
+not a missing package), 1 when the picture cannot be written.
 """
 import csv
 import math
@@ -28,14 +35,18 @@ import textwrap
 TOLERANCE = 1.0e-10
 # (upper multiple of the tolerance, colour, legend text) of each band.
 BANDS = [
-    (1, "#d62728", "below the tolerance: the Fingerprints agree"),
-    (10, "#ff7f0e", "1 to 10 x the tolerance"),
-    (100, "#ffd92f", "10 to 100 x"),
-    (1000, "#c7e9c0", "100 to 1000 x"),
+    (1, "#d62728", "below 1x the tolerance: agree"),
+    (10, "#ff7f0e", "1 to 10x"),
+    (100, "#ffd92f", "10 to 100x"),
+    (1000, "#c7e9c0", "100 to 1000x"),
 ]
 STYLES = [("#1f77b4", "-", 2.2), ("#9467bd", "--", 1.8), ("#2ca02c", "-", 1.6),
           ("#8c564b", ":", 2.0)]
-LABELLED = 4  # the closest pairs labelled, in all
+# The figure's parts, as fractions of its width: the axes, then the panel
+# beside them with the list of marked pairs and the legend.
+AXES_LEFT, AXES_WIDTH = 0.06, 0.62
+PANEL_LEFT = 0.70
+TEXT_WIDTH = 62  # characters of a line in the panel
 
 
 def read_data(path):
@@ -79,30 +90,59 @@ def shade_bands(axes):
     axes.axvline(TOLERANCE, color=BANDS[0][1], linewidth=1.5)
 
 
-def label_pairs(axes, pairs, top):
-    """Marks the closest pairs at the top of the axes with their isomer numbers,
-    one mark per distinct gap, the pairs of every set with that gap beside it."""
+def times_tolerance(gap):
+    """The gap in tolerances, written as the report writes it: from 1000 on
+    its whole part, else three significant digits."""
+    multiple = gap / TOLERANCE
+    if 1000.0 <= multiple < 1.0e12:
+        return "%.0fx" % math.floor(multiple)
+    return "%.3gx" % multiple
+
+
+def marks_of(pairs):
+    """The marks: one per distinct gap (as the report writes it, 4 digits),
+    in gap order, each with the pairs of every set that have that gap."""
     marks = []
     for name, first, other, gap in sorted(pairs, key=lambda p: p[3]):
         if not (gap > 0 and math.isfinite(gap)):
             continue
-        line = "%d & %d (%s)" % (first, other, name)
+        line = "%d & %d  %s" % (first, other, name)
         if marks and "%.3E" % marks[-1][0] == "%.3E" % gap:
             if line not in marks[-1][1]:
                 marks[-1][1].append(line)
-        elif len(marks) < LABELLED:
+        else:
             marks.append((gap, [line]))
-    low, high = axes.get_xlim()
-    for number, (gap, lines) in enumerate(marks):
-        height = top / (5.0 ** number)
-        # Text to the left of marks in the right half, so that it stays inside.
-        right = math.log(gap / low) > 0.5 * math.log(high / low)
+    return marks
+
+
+def mark_heights(count, most, top):
+    """Heights for `count` marks, all above the highest bin (`most`) and
+    below `top`, evenly spaced on the log scale, the closest gap highest."""
+    low = most * 2.0
+    if count == 1:
+        return [top]
+    ratio = (top / low) ** (1.0 / (count - 1))
+    return [top / ratio ** k for k in range(count)]
+
+
+def mark_pairs(axes, marks, most, top):
+    """The numbered marks above the curves; no other text in the axes."""
+    for number, ((gap, _), height) in enumerate(zip(marks, mark_heights(len(marks), most, top))):
         axes.plot([gap], [height], marker="v", color="black", markersize=6, zorder=5)
-        axes.annotate("gap %.3E: %s" % (gap, "\n".join(lines)), (gap, height),
-                      xytext=(-6 if right else 6, 3), textcoords="offset points", fontsize=7,
-                      va="top", ha="right" if right else "left", zorder=6,
-                      bbox=dict(boxstyle="square,pad=0.1", fc="white", ec="none", alpha=0.7))
-    return bool(marks)
+        axes.annotate(str(number + 1), (gap, height), xytext=(5, 0), textcoords="offset points",
+                      fontsize=8, weight="bold", va="center", ha="left", zorder=6)
+
+
+def pair_list(marks):
+    """The panel's list of the marked pairs: per mark its number, gap and
+    gap in tolerances, then its pairs (isomer numbers and where), one a line."""
+    lines = ["closest pairs, marked by number:"]
+    for number, (gap, pairs) in enumerate(marks):
+        lines.append("%d  gap %.3E = %s the tolerance" % (number + 1, gap, times_tolerance(gap)))
+        for pair in pairs:
+            lines.append(textwrap.fill(pair, TEXT_WIDTH, initial_indent="     ",
+                                       subsequent_indent="       "))
+    return "\n".join(lines)
 
 
 def merged(curves, bins, numpy):
@@ -120,14 +160,13 @@ def merged(curves, bins, numpy):
                 break
         else:
             joined.append([[name], shown, counts])
-    return [(wrapped("\n= ".join(names) + (" (the same counts)" if len(names) > 1 else "")),
-             shown) for names, shown, _ in joined]
+    return [([wrapped(names[0])] + [wrapped("same counts: " + name) for name in names[1:]], shown)
+            for names, shown, _ in joined]
 
 
 def wrapped(label):
-    """A legend text broken into lines that fit beside the axes."""
-    return "\n".join(textwrap.fill(line, 56, subsequent_indent="   ")
-                     for line in label.split("\n"))
+    """A legend text broken into lines that fit in the panel."""
+    return textwrap.fill(label, TEXT_WIDTH - 8, subsequent_indent="  ")
 
 
 def note_lines(curves, pairs, verdict):
@@ -145,63 +184,104 @@ def note_lines(curves, pairs, verdict):
     return lines + ["verdict: " + line for line in verdict.splitlines() if line]
 
 
-def draw(curves, pairs, picture, title, verdict, pyplot, numpy):
+def draw(curves, pairs, picture, title, verdict, kind, pyplot, numpy):
     notes = note_lines(list(curves.items()), pairs, verdict)
-    height = 5.0 + 0.17 * len(notes)
+    marks = marks_of(pairs)
+    listed_text = pair_list(marks) if marks else "no pair to mark"
+    # The panel beside the axes holds the list and the legend: the figure
+    # grows when they need more than the axes' height.
+    panel_lines = listed_text.count("\n") + 1 + 3 * len(curves) + 5
+    height = max(5.0, 1.0 + 0.125 * panel_lines) + 0.17 * len(notes)
     figure = pyplot.figure(figsize=(12, height), dpi=100)
-    axes = figure.add_axes([0.06, (0.5 + 0.17 * len(notes)) / height, 0.58,
-                            (height - 1.0 - 0.17 * len(notes)) / height])
+    bottom = (0.5 + 0.17 * len(notes)) / height
+    top_edge = (height - 0.5) / height
+    axes = figure.add_axes([AXES_LEFT, bottom, AXES_WIDTH, top_edge - bottom])
     values = [g for gaps in curves.values() for g in drawable(gaps)]
     values += [p[3] for p in pairs if p[3] > 0 and math.isfinite(p[3])]
     bins = log_bins(values)
     shade_bands(axes)
     most = 1
-    for number, (name, shown) in enumerate(merged(curves.items(), bins, numpy)):
+    handles = []
+    for number, (names, shown) in enumerate(merged(curves.items(), bins, numpy)):
         colour, style, width = STYLES[number % len(STYLES)]
         counts, _, _ = axes.hist(shown, bins=bins, histtype="step", color=colour,
-                                 linestyle=style, linewidth=width, label=name)
+                                       linestyle=style, linewidth=width)
         most = max(most, max(counts))
+        for name in names:
+            handles.append((pyplot.Line2D([], [], color=colour, linestyle=style, linewidth=width), name))
     axes.set_xscale("log")
     axes.set_yscale("log")
     axes.set_xlim(bins[0], bins[-1])
     top = most * 30
     axes.set_ylim(0.7, top * 3)
-    if label_pairs(axes, pairs, top):
-        axes.plot([], [], marker="v", color="black", linestyle="none",
-                  label="closest pairs (isomer numbers, gap)")
+    mark_pairs(axes, marks, most, top)
     axes.set_xlabel("gap between Fingerprints")
     axes.set_ylabel("isomers per bin (log scale)")
     axes.set_title(title, fontsize=10)
-    axes.legend(fontsize=7, loc="upper left", bbox_to_anchor=(1.01, 1.0), borderaxespad=0)
+    listed = figure.text(PANEL_LEFT, top_edge, listed_text, fontsize=7, va="top", ha="left",
+                         family="monospace")
+    # The legend under the list: the curves, then the bands in two columns.
+    figure.canvas.draw()
+    box = listed.get_window_extent().transformed(figure.transFigure.inverted())
+    band_handles, band_labels = axes.get_legend_handles_labels()
+    curves_legend = figure.legend([h for h, _ in handles], [n for _, n in handles], fontsize=7,
+                                  loc="upper left", bbox_to_anchor=(PANEL_LEFT, box.y0 - 0.02),
+                                  frameon=False, handlelength=2.5)
+    figure.legend(band_handles, band_labels, fontsize=7, ncol=2, loc="upper left",
+                  bbox_to_anchor=(PANEL_LEFT, _below(figure, curves_legend) - 0.01),
+                  frameon=False, title="bands of the tolerance", title_fontsize=7)
     for number, line in enumerate(notes):
         figure.text(0.01, (0.1 + 0.17 * (len(notes) - 1 - number)) / height, line, fontsize=8,
                     weight="bold" if line.startswith("verdict") else "normal")
-    kind = "svg" if picture.lower().endswith(".svg") else "png"
-    figure.savefig(picture, format=kind)
+    # Texts stay texts in an SVG (searchable, and smaller than outlines).
+    with pyplot.rc_context({"svg.fonttype": "none"}):
+        figure.savefig(picture, format=kind)
+
+
+def _below(figure, artist):
+    """The lower edge of a drawn artist, as a fraction of the figure's height."""
+    figure.canvas.draw()
+    return artist.get_window_extent().transformed(figure.transFigure.inverted()).y0
+
+
+def cannot_load(error):
+    """Says why matplotlib, though installed, could not be loaded."""
+    sys.stderr.write("margin_plot.py: cannot load matplotlib: %s: %s\n"
+                     % (type(error).__name__, error))
+    return 3
 
 
 def main(argv):
     # An interrupt ends the script at once, as kavenor-margin expects.
     signal.signal(signal.SIGINT, signal.SIG_DFL)
-    if len(argv) != 5:
-        sys.stderr.write("usage: margin_plot.py GAPS_CSV PICTURE TITLE VERDICT\n")
+    if len(argv) not in (5, 6):
+        sys.stderr.write("usage: margin_plot.py GAPS_CSV PICTURE TITLE VERDICT [FORMAT]\n")
         return 2
+    kind = argv[5] if len(argv) == 6 else ("svg" if argv[2].lower().endswith(".svg") else "png")
     try:
         import matplotlib
         matplotlib.use("Agg")
         from matplotlib import pyplot
         import numpy
-    except ImportError:
+    except ModuleNotFoundError as error:
+        if error.name not in ("matplotlib", "numpy"):
+            return cannot_load(error)
         sys.stderr.write("margin_plot.py: the picture needs matplotlib "
                          "(Debian package python3-matplotlib)\n")
         return 3
+    except MemoryError:
+        sys.stderr.write("margin_plot.py: cannot load matplotlib: out of memory "
+                         "(is the address space limited? ulimit -v)\n")
+        return 3
+    except (ImportError, OSError) as error:
+        return cannot_load(error)
     try:
         curves, pairs = read_data(argv[1])
     except (OSError, ValueError, KeyError) as error:
         sys.stderr.write("margin_plot.py: %s: %s\n" % (argv[1], error))
         return 2
     try:
-        draw(curves, pairs, argv[2], argv[3], argv[4], pyplot, numpy)
+        draw(curves, pairs, argv[2], argv[3], argv[4], kind, pyplot, numpy)
     except OSError as error:
         sys.stderr.write("margin_plot.py: %s\n" % error)
         return 1

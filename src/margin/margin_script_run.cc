@@ -2,18 +2,17 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/signalfd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
-#include "margin/margin_terminal_text.h"
+#include "command/terminal_text_output.h"
 #include "runtime/report.h"
-
-extern char** environ;
 
 namespace kavenor {
 namespace {
@@ -46,31 +45,46 @@ void reportScriptLines(const std::string& text) {
   }
 }
 
-// The child `argv` (argv[0] an absolute path) with its standard error on
-// `error_fd`, every signal at its default disposition and none blocked; 0
-// with `error` set on failure.
-pid_t startChild(const std::vector<std::string>& argv, int error_fd, std::string& error) {
+// In the child, before exec: ends with its parent (also a parent killed
+// by SIGKILL), every signal at its default disposition and none blocked,
+// standard error on `error_fd`, each descriptor handed over at its number.
+// Async-signal-safe calls only.
+[[noreturn]] void becomeScript(char* const* argv, int error_fd, const std::vector<HandedDescriptor>& handed,
+                               pid_t parent) {
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (::getppid() != parent) ::_exit(127);  // the parent is gone already
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  for (int signal = 1; signal < NSIG; ++signal) ::sigaction(signal, &standard, nullptr);
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  ::dup2(error_fd, STDERR_FILENO);
+  // Moved above the numbers first, so that no handed descriptor overwrites
+  // another one before it is handed.
+  int moved[8];
+  const std::size_t count = std::min<std::size_t>(handed.size(), 8);
+  for (std::size_t k = 0; k < count; ++k) moved[k] = ::fcntl(handed[k].fd, F_DUPFD, 10);
+  for (std::size_t k = 0; k < count; ++k) {
+    ::dup2(moved[k], handed[k].number);
+    ::close(moved[k]);
+  }
+  ::execv(argv[0], argv);
+  ::_exit(127);
+}
+
+// The child `argv` (argv[0] an absolute path) started; 0 with `error` set
+// on failure.
+pid_t startChild(const std::vector<std::string>& argv, int error_fd,
+                 const std::vector<HandedDescriptor>& handed, std::string& error) {
   std::vector<char*> pointers;
   for (const std::string& argument : argv) pointers.push_back(const_cast<char*>(argument.c_str()));
   pointers.push_back(nullptr);
-  posix_spawnattr_t attributes;
-  ::posix_spawnattr_init(&attributes);
-  sigset_t none, defaults = interruptSignals();
-  sigemptyset(&none);
-  sigaddset(&defaults, SIGCHLD);
-  ::posix_spawnattr_setsigmask(&attributes, &none);
-  ::posix_spawnattr_setsigdefault(&attributes, &defaults);
-  ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-  posix_spawn_file_actions_t actions;
-  ::posix_spawn_file_actions_init(&actions);
-  ::posix_spawn_file_actions_adddup2(&actions, error_fd, STDERR_FILENO);
-  pid_t child = 0;
-  const int failed = ::posix_spawn(&child, pointers[0], &actions, &attributes, pointers.data(),
-                                   environ);
-  ::posix_spawn_file_actions_destroy(&actions);
-  ::posix_spawnattr_destroy(&attributes);
-  if (failed != 0) {
-    error = "cannot start " + argv[0] + ": " + std::strerror(failed);
+  const pid_t parent = ::getpid();
+  const pid_t child = ::fork();
+  if (child == 0) becomeScript(pointers.data(), error_fd, handed, parent);
+  if (child < 0) {
+    error = "cannot start " + argv[0] + ": " + std::strerror(errno);
     return 0;
   }
   return child;
@@ -182,13 +196,14 @@ HeldInterrupts::~HeldInterrupts() {
   ::sigprocmask(SIG_SETMASK, &old_mask_, nullptr);
 }
 
-int runScript(const std::vector<std::string>& argv, int& interrupt, std::string& error) {
+int runScript(const std::vector<std::string>& argv, const std::vector<HandedDescriptor>& handed,
+              int& interrupt, std::string& error) {
   int pipe_fds[2];
   if (::pipe2(pipe_fds, O_CLOEXEC) != 0) {
     error = std::string("cannot start the plot script: ") + std::strerror(errno);
     return -1;
   }
-  const pid_t child = startChild(argv, pipe_fds[1], error);
+  const pid_t child = startChild(argv, pipe_fds[1], handed, error);
   ::close(pipe_fds[1]);
   if (child == 0) {
     ::close(pipe_fds[0]);

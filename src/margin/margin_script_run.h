@@ -26,13 +26,22 @@ class HeldInterrupts {
   struct sigaction old_child_ {};
 };
 
+// A descriptor of the command that the script gets as `number`.
+struct HandedDescriptor {
+  int fd;
+  int number;  // 3 or above
+};
+
 // Runs `argv` (argv[0] an absolute path; no shell, no search of PATH)
 // while a HeldInterrupts lives, with every signal at its default
-// disposition in the child. Each line that the child writes to its
-// standard error is reported (runtime/report.h), shown safely on a
-// terminal. Returns the child's exit status, or -1 with `error` set when it
-// could not run or was killed, or -1 with `interrupt` set to the held
-// signal that arrived: the child was then sent SIGTERM and waited for.
-int runScript(const std::vector<std::string>& argv, int& interrupt, std::string& error);
+// disposition in the child and `handed` (at most 8) open there at their
+// numbers. The child is ended by SIGKILL when the command ends first,
+// however it ends. Each line that the child writes to its standard error is
+// reported (runtime/report.h), shown safely on a terminal. Returns the
+// child's exit status, or -1 with `error` set when it could not run or was
+// killed, or -1 with `interrupt` set to the held signal that arrived: the
+// child was then sent SIGTERM and waited for.
+int runScript(const std::vector<std::string>& argv, const std::vector<HandedDescriptor>& handed,
+              int& interrupt, std::string& error);
 
 }  // namespace kavenor

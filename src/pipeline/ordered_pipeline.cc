@@ -11,8 +11,12 @@
 namespace kavenor {
 namespace {
 
-// The most items a worker takes at once, whatever the stages ask.
+// The most items a flow takes at once, whatever the stages ask.
 constexpr std::size_t kMostBatch = 64;
+
+std::int64_t batchOf(const PipelineStages& stages) {
+  return static_cast<std::int64_t>(std::clamp<std::size_t>(stages.batchSize(), 1, kMostBatch));
+}
 
 }  // namespace
 
@@ -21,12 +25,22 @@ OrderedPipeline::OrderedPipeline(PipelineStages& stages, std::int64_t items,
     : stages_(stages),
       items_(items),
       places_(std::max<std::size_t>(places, 1)),
-      batch_(static_cast<std::int64_t>(std::clamp<std::size_t>(stages.batchSize(), 1, kMostBatch))) {
+      batch_(batchOf(stages)) {
   done_.assign(places_, false);
   if (!stages_.prepareFlow(0)) throw std::bad_alloc();
   unsigned flow = 1;
   while (flow <= workers && startWorker(flow)) ++flow;
   main_computes_ = threads_.size() >= availableCores();
+}
+
+OrderedPipeline::OrderedPipeline(PipelineStages& stages, std::int64_t items)
+    : stages_(stages),
+      items_(items),
+      places_(static_cast<std::size_t>(batchOf(stages))),
+      batch_(batchOf(stages)),
+      main_computes_(true) {
+  done_.assign(places_, false);
+  if (!stages_.prepareFlow(0)) throw std::bad_alloc();
 }
 
 OrderedPipeline::~OrderedPipeline() {
@@ -153,8 +167,8 @@ bool OrderedPipeline::computeTaken(std::int64_t first, std::int64_t count, unsig
   for (std::int64_t k = 0; k < count; ++k) {
     places[static_cast<std::size_t>(k)] = placeOf(first + k);
   }
-  stages_.computeBatch(std::span<const std::size_t>(places.data(), static_cast<std::size_t>(count)),
-                       flow);
+  stages_.compute(std::span<const std::size_t>(places.data(), static_cast<std::size_t>(count)),
+                  flow);
   bool next = false;
   for (std::int64_t number = first; number < first + count; ++number) {
     next = markDone(number) || next;
@@ -164,21 +178,20 @@ bool OrderedPipeline::computeTaken(std::int64_t first, std::int64_t count, unsig
 
 void OrderedPipeline::work(unsigned flow) {
   blockKeyboardInterrupts();
-  const std::int64_t batch = batch_;
   for (;;) {
     std::int64_t first;
     std::int64_t count;
     bool more;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      work_ready_.wait(lock, [this, batch] {
+      work_ready_.wait(lock, [this] {
         const std::int64_t untaken = next_read_ - next_compute_;
         const bool full = next_read_ - next_write_ >= static_cast<std::int64_t>(places_);
-        return closing_ || untaken >= batch || (untaken > 0 && (reading_ended_ || full));
+        return closing_ || untaken >= batch_ || (untaken > 0 && (reading_ended_ || full));
       });
       if (closing_) return;
       first = next_compute_;
-      count = std::min(batch, next_read_ - next_compute_);
+      count = std::min(batch_, next_read_ - next_compute_);
       next_compute_ += count;
       more = next_compute_ < next_read_;
     }

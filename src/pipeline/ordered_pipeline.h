@@ -28,16 +28,14 @@ class PipelineStages {
   // false when they cannot be had. Flows are prepared in rising order from
   // 0, the main flow's own, which must be had (false gives std::bad_alloc).
   virtual bool prepareFlow(unsigned flow) = 0;
-  // Any computing flow: computes the item at `place` with the buffers of
-  // `flow`. Raises nothing.
-  virtual void compute(std::size_t place, unsigned flow) = 0;
-  // The most items a worker thread computes at once (at least 1), and the
-  // computing of consecutive items at `places` (at most that many) with the
-  // buffers of `flow`: each result as compute() gives it. Raises nothing.
+  // Any computing flow: computes the items at `places` (consecutive items
+  // in rising order, one or more) with the buffers of `flow`. Raises
+  // nothing, but for the one flow (see the one-flow constructor), whose
+  // stop is raised again by run() at once.
+  virtual void compute(std::span<const std::size_t> places, unsigned flow) = 0;
+  // The most items a flow computes at once (at least 1; at most 64 are
+  // taken).
   virtual std::size_t batchSize() const { return 1; }
-  virtual void computeBatch(std::span<const std::size_t> places, unsigned flow) {
-    for (std::size_t place : places) compute(place, flow);
-  }
   // Main flow: writes item `number` from `place`. May raise a stop.
   virtual void write(std::int64_t number, std::size_t place) = 0;
 };
@@ -54,21 +52,26 @@ class PipelineStages {
 //   main flow handles them whatever it is doing.
 // - Fewer workers: a worker whose buffers or thread cannot be had is not
 //   started; with none started (workers() == 0) and no flow from outside,
-//   the caller goes on in one flow without the pipeline.
+//   the caller goes on with a pipeline of one flow.
 // - Flows from outside (other processes) take items in batches with
 //   takeItems() and hand them back with finishItem(); the ring must hold
 //   what they may have taken besides what the pipeline's own flows need.
 // - Main flow computing: when the workers take every core that the process
-//   may run on, the main flow also computes items (a batch, as far as read)
-//   whenever it would otherwise wait.
-// - Batches: a worker thread takes batchSize() consecutive items at once
-//   where that many are read and untaken, fewer only when reading has ended
-//   or the ring is full.
+//   may run on, the main flow also computes items (a batch, as far as they
+//   are read) whenever it would otherwise wait.
+// - Batches: a flow computes up to batchSize() consecutive items at once.
+//   A worker takes that many where they are read and untaken, fewer only
+//   when reading has ended or the ring is full.
 class OrderedPipeline {
  public:
   // `places`: the ring's size, items in flight at most; at least 1.
   OrderedPipeline(PipelineStages& stages, std::int64_t items, std::size_t places,
                   unsigned workers);
+  // One flow: the main flow reads, computes (as flow 0) and writes each
+  // batch of batchSize() items in turn (each item in turn for a batch of
+  // one), the next batch read only after the last is written; no worker
+  // thread, and no item for flows from outside. The promises above hold.
+  OrderedPipeline(PipelineStages& stages, std::int64_t items);
   // Ends and joins the worker threads.
   ~OrderedPipeline();
   OrderedPipeline(const OrderedPipeline&) = delete;

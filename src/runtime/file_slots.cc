@@ -16,6 +16,7 @@
 #include "records/descriptor_source.h"
 #include "records/run_stop.h"
 #include "runtime/routine_stack.h"
+#include "runtime/same_file.h"
 #include "runtime/slot_names.h"
 
 namespace kavenor {
@@ -93,29 +94,21 @@ int openOld(const std::string& path, int unit, const std::string& file) {
 
 // The slot other than `unit` that holds the file open as `fd`, or nullptr.
 const HeldFile* slotHoldingSameFile(int fd, int unit) {
-  struct stat info;
-  if (::fstat(fd, &info) != 0) return nullptr;
+  const std::optional<FileIdentity> file = identityOfOpen(fd);
+  if (!file) return nullptr;
   for (int other = kFirstSlot; other <= kLastSlot; ++other) {
     const HeldFile& slot = g_slots[other - kFirstSlot];
-    struct stat held;
-    if (other == unit || slot.fd < 0 || ::fstat(slot.fd, &held) != 0) continue;
-    if (held.st_dev == info.st_dev && held.st_ino == info.st_ino) return &slot;
+    if (other == unit || slot.fd < 0) continue;
+    if (identityOfOpen(slot.fd) == file) return &slot;
   }
   return nullptr;
 }
 
 // Whether the regular file open as `fd` is the one that standard output or
-// standard error writes to (`kavenor > result.txt`). Devices such as
-// /dev/null or a terminal may be both a stream and a slot.
+// standard error writes to (`kavenor > result.txt`).
 bool isStandardStreamFile(int fd) {
-  struct stat info;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
-  for (int stream : {STDOUT_FILENO, STDERR_FILENO}) {
-    struct stat held;
-    if (::fstat(stream, &held) != 0) continue;
-    if (held.st_dev == info.st_dev && held.st_ino == info.st_ino) return true;
-  }
-  return false;
+  const std::optional<FileIdentity> file = identityOfOpen(fd);
+  return file && isStandardStreamFile(*file);
 }
 
 // A file that this run already holds in another slot, or writes through a

@@ -33,11 +33,6 @@ std::optional<SpectrumBatch> fingerprintBatch(std::int32_t atoms) {
   return batch;
 }
 
-double FingerprintScratch::fingerprintOfLane(int lane) {
-  batch_->spectrum(lane, spectrum_.span());
-  return fingerprintOfSpectrum(spectrum_.span().first(extentOf(atoms_)));
-}
-
 double FingerprintScratch::fingerprintOf(std::span<const std::uint32_t> ones) {
   fillFromOnes(matrix_, ones);
   return computeFingerprint(matrix_, atoms_, spectrum_.span(), workspace_.span());

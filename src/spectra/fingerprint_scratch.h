@@ -8,6 +8,7 @@
 
 #include "runtime/checked_array.h"
 #include "spectra/adjacency_matrix.h"
+#include "spectra/fingerprint.h"
 #include "spectra/spectrum_batch.h"
 
 namespace kavenor {
@@ -17,6 +18,22 @@ namespace kavenor {
 // (kFewestAtoms), above 1024 atoms (whose batch would take several times a
 // matrix's memory), or where its memory cannot be had.
 std::optional<SpectrumBatch> fingerprintBatch(std::int32_t atoms);
+
+// The Fingerprints of `count` matrices (at most batch.lanes()), the ones of
+// matrix k given by onesOf(k), computed side by side in `batch`; each
+// Spectrum passes through `spectrum` (batch.atoms() reals). Each
+// Fingerprint has the bits of computeFingerprint for its matrix.
+template <class OnesOf>
+void batchFingerprints(SpectrumBatch& batch, std::size_t count, OnesOf onesOf,
+                       std::span<double> spectrum, double* fingerprints) {
+  for (std::size_t k = 0; k < count; ++k) batch.setOnes(static_cast<int>(k), onesOf(k));
+  batch.compute(static_cast<int>(count));
+  const std::span<const double> lane = spectrum.first(static_cast<std::size_t>(batch.atoms()));
+  for (std::size_t k = 0; k < count; ++k) {
+    batch.spectrum(static_cast<int>(k), spectrum);
+    fingerprints[k] = fingerprintOfSpectrum(lane);
+  }
+}
 
 class FingerprintScratch {
  public:
@@ -41,16 +58,10 @@ class FingerprintScratch {
       for (std::size_t k = 0; k < count; ++k) fingerprints[k] = fingerprintOf(onesOf(k));
       return;
     }
-    for (std::size_t k = 0; k < count; ++k) batch_->setOnes(static_cast<int>(k), onesOf(k));
-    batch_->compute(static_cast<int>(count));
-    for (std::size_t k = 0; k < count; ++k) {
-      fingerprints[k] = fingerprintOfLane(static_cast<int>(k));
-    }
+    batchFingerprints(*batch_, count, onesOf, spectrum_.span(), fingerprints);
   }
 
  private:
-  double fingerprintOfLane(int lane);
-
   std::int32_t atoms_;
   std::optional<SpectrumBatch> batch_;
   AdjacencyMatrix matrix_;

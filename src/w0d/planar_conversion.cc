@@ -22,24 +22,26 @@ void requireCubic(const planar::PlanarCodeReader& reader, const planar::PlanarGr
 }
 
 void convertEach(planar::PlanarCodeReader& reader, WholeIsomerOutput& output,
-                 GraphCounts& counts) {
+                 GraphCounts& counts, const GraphProgress& progress) {
   planar::PlanarGraph graph;
   while (reader.next(graph)) {
     requireCubic(reader, graph);
     char* text = output.room(isomerTextBound(graph));
     output.wholeUpTo(writeIsomerText(graph, text));
     counts.add(graph.vertexCount());
+    if (progress) progress(counts);
   }
 }
 
 }  // namespace
 
-void convertPlanarCode(planar::ByteSource& input, WholeIsomerOutput& output, GraphCounts& counts) {
+void convertPlanarCode(planar::ByteSource& input, WholeIsomerOutput& output, GraphCounts& counts,
+                       const GraphProgress& progress) {
   char* header = output.room(kGraphFileHeader.size());
   output.wholeUpTo(std::copy(kGraphFileHeader.begin(), kGraphFileHeader.end(), header));
   planar::PlanarCodeReader reader(input);
   try {
-    convertEach(reader, output, counts);
+    convertEach(reader, output, counts, progress);
   } catch (const planar::PlanarError&) {
     output.flush();
     throw;
@@ -50,12 +52,14 @@ void convertPlanarCode(planar::ByteSource& input, WholeIsomerOutput& output, Gra
   output.flush();
 }
 
-void countPlanarCode(planar::ByteSource& input, GraphCounts& counts) {
+void countPlanarCode(planar::ByteSource& input, GraphCounts& counts,
+                     const GraphProgress& progress) {
   planar::PlanarCodeReader reader(input);
   planar::PlanarGraph graph;
   while (reader.next(graph)) {
     requireCubic(reader, graph);
     counts.add(graph.vertexCount());
+    if (progress) progress(counts);
   }
 }
 

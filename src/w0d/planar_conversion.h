@@ -4,11 +4,17 @@
 // which is what kavenor reads an atom.
 #pragma once
 
+#include <functional>
+
 #include "planar/byte_source.h"
 #include "w0d/graph_counts.h"
 #include "w0d/whole_isomer_output.h"
 
 namespace kavenor {
+
+// Called after each graph with the counts so far (a progress request's
+// answer); may be empty.
+using GraphProgress = std::function<void(const GraphCounts&)>;
 
 // Writes the graph-file header and then each graph of `input` as an
 // isomer to `output`, and counts the graphs in `counts` as they are
@@ -18,9 +24,11 @@ namespace kavenor {
 // be read, OutputError when the output cannot be written. Before a
 // PlanarError or SourceError leaves, every whole isomer before the fault
 // is written, so the output ends after the last whole isomer.
-void convertPlanarCode(planar::ByteSource& input, WholeIsomerOutput& output, GraphCounts& counts);
+void convertPlanarCode(planar::ByteSource& input, WholeIsomerOutput& output, GraphCounts& counts,
+                       const GraphProgress& progress = {});
 
 // The same checks without text: counts the graphs of `input` in `counts`.
-void countPlanarCode(planar::ByteSource& input, GraphCounts& counts);
+void countPlanarCode(planar::ByteSource& input, GraphCounts& counts,
+                     const GraphProgress& progress = {});
 
 }  // namespace kavenor

@@ -1,16 +1,19 @@
 // kavenor-w0d: the binary planar code of fullerene generators in, the
 // graph-file text that kavenor reads out, streaming.
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
-#include <cstring>
+#include <optional>
 #include <string>
 
+#include "command/command_error.h"
+#include "command/command_main.h"
+#include "command/exit_status.h"
+#include "command/output_file.h"
 #include "planar/byte_source.h"
 #include "planar/planar_error.h"
+#include "runtime/progress_signal.h"
 #include "runtime/report.h"
 #include "w0d/graph_counts.h"
 #include "w0d/planar_conversion.h"
@@ -20,38 +23,40 @@
 namespace kavenor {
 namespace {
 
-// Writes all of `text` to standard output; false when it cannot.
-bool writeOut(const std::string& text) {
-  try {
-    WholeIsomerOutput out(STDOUT_FILENO, text.size() + 1);
-    char* room = out.room(text.size());
-    out.wholeUpTo(std::copy(text.begin(), text.end(), room));
-    out.flush();
-    return true;
-  } catch (const OutputError& error) {
-    reportLine("cannot write standard output: " + error.what);
-    return false;
-  }
-}
-
 // The name of the input in messages.
 std::string inputName(const std::string& input) {
   return input == "-" ? "standard input" : input;
 }
 
-// An open descriptor, closed at the end of its scope.
-class Descriptor {
+// The open input, closed at the end of its scope.
+class Input {
  public:
-  explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
-  ~Descriptor() {
-    if (descriptor_ > STDERR_FILENO) ::close(descriptor_);
+  explicit Input(const std::string& name) : shown_(inputName(name)) {
+    if (name == "-") {
+      fd_ = STDIN_FILENO;
+      return;
+    }
+    fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) throw CommandError::input(shown_, "cannot open it", errno);
   }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return descriptor_; }
+  ~Input() {
+    if (fd_ > STDERR_FILENO) ::close(fd_);
+  }
+  Input(const Input&) = delete;
+  Input& operator=(const Input&) = delete;
+
+  int fd() const { return fd_; }
+  const std::string& shown() const { return shown_; }
+  // The input as a file this run reads, for the outputs' same-file rule.
+  std::vector<ReadFile> asReadFiles() const {
+    const std::optional<FileIdentity> identity = identityOfOpen(fd_);
+    if (!identity) return {};
+    return {ReadFile{shown_, *identity}};
+  }
 
  private:
-  int descriptor_;
+  std::string shown_;
+  int fd_ = -1;
 };
 
 // The count of a conversion, one report line per vertex count.
@@ -64,82 +69,103 @@ void reportCounts(const GraphCounts& counts) {
   }
 }
 
-int openInput(const std::string& input) {
-  if (input == "-") return STDIN_FILENO;
-  const int descriptor = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) reportLine("cannot open " + input + ": " + std::strerror(errno));
-  return descriptor;
+// The answer to a progress request (SIGUSR1), when one came.
+GraphProgress progressLine(const char* done) {
+  return [done](const GraphCounts& counts) {
+    if (!takeProgressRequest()) return;
+    const std::uint64_t total = counts.total();
+    reportLine(std::to_string(total) + (total == 1 ? " graph " : " graphs ") + done + " so far");
+  };
 }
 
-int openOutput(const std::string& output) {
-  if (output.empty()) return STDOUT_FILENO;
-  const int descriptor = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (descriptor < 0) reportLine("cannot open " + output + ": " + std::strerror(errno));
-  return descriptor;
-}
-
-// "the 3 whole isomers" and the like.
+// "the text written holds the 3 whole isomers" and the like.
 std::string wholeIsomers(std::uint64_t count) {
   return "the text written holds the " + std::to_string(count) +
          (count == 1 ? " whole isomer" : " whole isomers");
 }
 
-// Runs `work` over the input and reports how it ended; the status. After a
-// fault of the input a conversion also says how much text it left.
-template <typename Work>
-int guarded(const W0dArguments& arguments, GraphCounts& counts, Work work) {
-  const std::string name = inputName(arguments.input);
-  const bool converting = arguments.action == W0dAction::kConvert;
+// Runs `work` over the input; a fault of the input becomes the
+// CommandError that names it, after a conversion with how much text it
+// left. `keep` is called first, so that the whole isomers are kept.
+template <typename Work, typename Keep>
+void guarded(const Input& input, const GraphCounts& counts, bool converting, Work work,
+             Keep keep) {
   try {
     work();
-    return 0;
   } catch (const planar::PlanarError& error) {
-    reportLine(name + ": " + error.what());
-    if (converting) reportLine(wholeIsomers(counts.total()) + " before that graph");
+    keep();
+    throw CommandError(CommandError::Kind::kInput,
+                       input.shown() + ": " + error.what() +
+                           (converting ? "\n" + wholeIsomers(counts.total()) + " before that graph"
+                                       : ""));
   } catch (const planar::SourceError& error) {
-    reportLine("cannot read " + name + ": " + error.what);
-    if (converting) reportLine(wholeIsomers(counts.total()) + " read before it");
-  } catch (const OutputError& error) {
-    reportLine("cannot write " + (arguments.output.empty() ? "standard output" : arguments.output) +
-               ": " + error.what);
+    keep();
+    throw CommandError(CommandError::Kind::kInput,
+                       "cannot read " + input.shown() + ": " + error.what +
+                           (converting ? "\n" + wholeIsomers(counts.total()) + " read before it"
+                                       : ""));
   }
-  return 1;
+  if (counts.total() == 0) throw CommandError::input(input.shown(), "holds no isomers");
 }
 
-// Whether the output file named on the command line is the open input,
-// which opening it for writing would empty before it is read.
-bool outputIsInput(const std::string& output, int input) {
-  struct stat named {}, opened {};
-  return !output.empty() && ::stat(output.c_str(), &named) == 0 && ::fstat(input, &opened) == 0 &&
-         S_ISREG(named.st_mode) && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+// Converts to standard output.
+void convertToStandardOutput(const Input& input) {
+  planar::DescriptorSource source(input.fd());
+  WholeIsomerOutput text(STDOUT_FILENO);
+  GraphCounts counts;
+  try {
+    guarded(input, counts, true,
+            [&] { convertPlanarCode(source, text, counts, progressLine("converted")); }, [] {});
+  } catch (const OutputError& error) {
+    throw CommandError::write("standard output", 0, error.what);
+  }
+  reportCounts(counts);
+}
+
+// Converts into the file `name`, which is replaced only by a whole text,
+// or after a fault of the input by the whole isomers before it when there
+// is at least one.
+void convertToFile(const Input& input, const std::string& name) {
+  OutputFile file(name, input.asReadFiles());
+  planar::DescriptorSource source(input.fd());
+  WholeIsomerOutput text(file.descriptor());
+  GraphCounts counts;
+  try {
+    guarded(input, counts, true,
+            [&] { convertPlanarCode(source, text, counts, progressLine("converted")); },
+            [&] {
+              if (counts.total() > 0) file.commit();
+            });
+  } catch (const OutputError& error) {
+    throw CommandError::write(name, 0, error.what);
+  }
+  file.commit();
+  reportCounts(counts);
 }
 
 int convert(const W0dArguments& arguments) {
-  const Descriptor input(openInput(arguments.input));
-  if (input.get() < 0) return 1;
-  if (outputIsInput(arguments.output, input.get())) {
-    reportLine("the output " + arguments.output + " is the input: it would be emptied unread");
-    return 2;
+  const Input input(arguments.input);
+  if (arguments.output.empty()) {
+    convertToStandardOutput(input);
+  } else {
+    convertToFile(input, arguments.output);
   }
-  const Descriptor output(openOutput(arguments.output));
-  if (output.get() < 0) return 1;
-  planar::DescriptorSource source(input.get());
-  WholeIsomerOutput text(output.get());
-  GraphCounts counts;
-  const int status =
-      guarded(arguments, counts, [&] { convertPlanarCode(source, text, counts); });
-  if (status == 0) reportCounts(counts);
-  return status;
+  return kExitSuccess;
 }
 
 int count(const W0dArguments& arguments) {
-  const Descriptor input(openInput(arguments.input));
-  if (input.get() < 0) return 1;
-  planar::DescriptorSource source(input.get());
+  const Input input(arguments.input);
+  planar::DescriptorSource source(input.fd());
   GraphCounts counts;
-  const int status = guarded(arguments, counts, [&] { countPlanarCode(source, counts); });
-  if (status != 0) return status;
-  return writeOut(counts.text()) ? 0 : 1;
+  guarded(input, counts, false, [&] { countPlanarCode(source, counts, progressLine("counted")); },
+          [] {});
+  writeStandardOutput(counts.text());
+  return kExitSuccess;
+}
+
+int run(const CommandLine& line) {
+  const W0dArguments arguments = w0dArguments(line);
+  return arguments.action == W0dAction::kCount ? count(arguments) : convert(arguments);
 }
 
 }  // namespace
@@ -147,19 +173,5 @@ int count(const W0dArguments& arguments) {
 
 int main(int argc, char** argv) {
   using namespace kavenor;
-  setReportTag("kavenor-w0d");
-  const W0dArguments arguments = parseW0dArguments(argc - (argc > 0 ? 1 : 0), argv + (argc > 0 ? 1 : 0));
-  switch (arguments.action) {
-    case W0dAction::kHelp: return writeOut(w0dUsage()) ? 0 : 1;
-    case W0dAction::kVersion: return writeOut(std::string("kavenor-w0d ") + KAVENOR_VERSION + "\n") ? 0 : 1;
-    case W0dAction::kUsageError:
-      reportUsageError(arguments.error);
-      return 2;
-    case W0dAction::kCount: return count(arguments);
-    case W0dAction::kConvert: break;
-  }
-  // A file-size limit makes the write fail (and the file is cut back to
-  // whole isomers) instead of ending the process mid-isomer.
-  std::signal(SIGXFSZ, SIG_IGN);
-  return convert(arguments);
+  return runCommand(w0dCommand(), argc, argv, ProgressRequests::kAsked, run);
 }

@@ -3,9 +3,11 @@
 // of a case. The run takes place in a fresh temporary folder, and standard
 // output, the report lines on standard error, the exit status and the
 // files left in the folder are compared byte for byte.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -60,6 +62,29 @@ std::function<void()> addressSpaceLimit(const std::string& bytes) {
   };
 }
 
+// The program that a case runs: kavenor, or a companion command.
+std::optional<std::string> programNamed(const std::string& name) {
+  const std::map<std::string, std::string> programs{{"kavenor", KAVENOR_BINARY},
+                                                    {"kavenor-w0d", KAVENOR_W0D_BINARY},
+                                                    {"kavenor-margin", KAVENOR_MARGIN_BINARY},
+                                                    {"kavenor-exact", KAVENOR_EXACT_BINARY}};
+  const auto found = programs.find(name);
+  if (found == programs.end()) return std::nullopt;
+  return found->second;
+}
+
+// In the child, in the case's folder: the stream `stream` on the file
+// `name` of the folder, read from its start (0) or written from empty (1,
+// 2) as a shell's redirection does.
+std::function<void()> redirected(int stream, const std::string& name) {
+  return [stream, name] {
+    const int fd = stream == 0 ? ::open(name.c_str(), O_RDONLY)
+                               : ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (fd < 0 || ::dup2(fd, stream) < 0) ::_exit(125);
+    ::close(fd);
+  };
+}
+
 // Adds `step` to what the child does before exec.
 void inChild(ProgramOptions& options, std::function<void()> step) {
   std::function<void()> before = options.in_child;
@@ -83,6 +108,10 @@ bool applySetup(const std::vector<std::string>& line, const TempFolder& folder,
     fs::create_symlink(line[2], folder / line[1]);
   } else if (what == "address-space-limit" && words == 2) {
     inChild(options, addressSpaceLimit(line[1]));
+  } else if (what == "program" && words == 2 && programNamed(line[1])) {
+    options.binary = *programNamed(line[1]);
+  } else if ((what == "stdin" || what == "stdout-to" || what == "stderr-to") && words == 2) {
+    inChild(options, redirected(what == "stdin" ? 0 : what == "stdout-to" ? 1 : 2, line[1]));
   } else if (what == "arguments" && words >= 2) {
     options.arguments.assign(line.begin() + 1, line.end());
   } else if (what == "environment" && words == 2 && line[1].find('=') != std::string::npos) {

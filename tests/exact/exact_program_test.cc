@@ -266,8 +266,8 @@ TEST(ExactProgram, CheckListsTheCollisionsOfKavenorsRelationFile) {
   ASSERT_EQ(kavenor.status, 0) << kavenor.err;
   ASSERT_EQ(folder.read("relat.txt"), pairRecord(1, 1) + linkedRecord(1, 1) + pairRecord(2, 1) +
                                           pairRecord(3, 3) + linkedRecord(3, 3) + pairRecord(4, 3));
-  const ProgramResult r = runExact(
-      folder, {"--check", "relat.txt", "C100-collisions.w0d", "C100-collisions.w0d"});
+  const ProgramResult r = runExact(folder, {"--check", "relat.txt", "-o", "relat-exact.txt",
+                                            "C100-collisions.w0d", "C100-collisions.w0d"});
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_EQ(r.out,
             "wrong link: 2 -> 1: not isomorphic; exact partner of 2: 2\n"
@@ -328,9 +328,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusedInput{"one_input", {"C20.w0d"},
                      "kavenor-exact: two inputs are needed (CURRENT and OTHER), 1 given"},
-        RefusedInput{"unknown_option", {"-x", "C20.w0d", "C20.w0d"}, "kavenor-exact: unknown option -x"},
+        RefusedInput{"unknown_option", {"-x", "C20.w0d", "C20.w0d"},
+                     "kavenor-exact: unknown option '-x'"},
         RefusedInput{"output_without_name", {"C20.w0d", "C20.w0d", "-o"},
-                     "kavenor-exact: option -o needs a file name"},
+                     "kavenor-exact: -o needs a file name"},
         RefusedInput{"both_standard_input", {"-", "-"},
                      "kavenor-exact: only one input can be standard input"},
         RefusedInput{"missing_file", {"C20.w0d", "none.w0d"},
@@ -350,17 +351,19 @@ INSTANTIATE_TEST_SUITE_P(
                      "kavenor-exact: word.w0d: isomer 1: line 1 of the block is not a record of "
                      "four integers"},
         RefusedInput{"relation_file_is_an_input", {"-o", "C20.w0d", "C20.w0d", "C20.w0d"},
-                     "kavenor-exact: C20.w0d: is a file this run reads; not replaced"},
+                     "kavenor-exact: the output C20.w0d is the same file as the input C20.w0d; "
+                     "nothing is written to it"},
         RefusedInput{"relation_file_is_the_checked_one",
                      {"-o", "./C20.w0d", "--check", "C20.w0d", "-", "C20.w0d"},
-                     "kavenor-exact: ./C20.w0d: is a file this run reads; not replaced"}),
+                     "kavenor-exact: the output ./C20.w0d is the same file as the input C20.w0d; "
+                     "nothing is written to it"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ExactProgram, HelpAndVersionGoToStandardOutput) {
   TempFolder folder;
   const ProgramResult help = runExact(folder, {"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_TRUE(help.out.starts_with("Usage: kavenor-exact [-o FILE] [--check RELATION] CURRENT OTHER\n"));
+  EXPECT_TRUE(help.out.starts_with("usage: kavenor-exact [-o FILE] [--check RELATION] CURRENT OTHER\n"));
   EXPECT_EQ(help.err, "");
   const ProgramResult version = runExact(folder, {"--version"});
   EXPECT_EQ(version.status, 0);

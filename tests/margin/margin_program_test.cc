@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -63,7 +64,7 @@ TEST(MarginProgram, HelpAndVersionGoToStandardOutput) {
   const ProgramResult help = runMargin(folder, {"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.err, "");
-  EXPECT_EQ(help.out.rfind("Usage: kavenor-margin [--plot PICTURE] FILE [OTHER_FILE]\n", 0), 0u)
+  EXPECT_EQ(help.out.rfind("usage: kavenor-margin [--plot PICTURE] FILE [OTHER_FILE]\n", 0), 0u)
       << help.out;
   const ProgramResult version = runMargin(folder, {"--version"});
   EXPECT_EQ(version.status, 0);
@@ -288,6 +289,61 @@ TEST(MarginProgram, DrawsAnSvgByTheEnding) {
   EXPECT_NE(svg.find("</svg>"), std::string::npos);
 }
 
+// A text of an SVG picture and where it stands (its anchor).
+struct PictureText {
+  double x = 0, y = 0;
+  std::string text;
+};
+
+std::vector<PictureText> textsOf(const std::string& svg) {
+  static const std::regex kText(
+      R"re(<text\s[^>]*?(?:x="([-0-9.]+)" y="([-0-9.]+)"|translate\(([-0-9.]+) ([-0-9.]+)\))[^>]*>([^<]*)</text>)re");
+  std::vector<PictureText> texts;
+  for (std::sregex_iterator it(svg.begin(), svg.end(), kText), end; it != end; ++it) {
+    const std::smatch& m = *it;
+    const bool plain = m[1].matched;
+    texts.push_back({std::stod(m[plain ? 1 : 3]), std::stod(m[plain ? 2 : 4]), m[5]});
+  }
+  return texts;
+}
+
+// The picture of a list whose five closest pairs lie at five different gaps,
+// from the tolerance to 10^7 times it: every one is marked, by its number
+// alone inside the axes, and listed beside them with its isomers, so that
+// no text inside the axes could be read as a gap of its own.
+TEST(MarginProgram, EveryClosestPairIsMarkedInTheAxesAndNamedBesideThem) {
+  TempFolder folder;
+  folder.write("t.txt",
+               "1 1.0\n2 2.0\n3 2.0000000001\n4 5.0\n5 5.000001\n6 9.0\n7 9.00001\n8 14\n"
+               "9 14.0001\n10 20\n11 20.001\n");
+  const ProgramResult r = runMargin(folder, {"--plot", "t.svg", "t.txt"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string svg = folder.read("t.svg");
+  // The axes: the first path of their group, the rectangle of the plot.
+  std::smatch box;
+  ASSERT_TRUE(std::regex_search(
+      svg, box,
+      std::regex(R"re(<g id="axes_1">\s*<g id="patch_2">\s*<path d="M ([0-9.]+) ([0-9.]+) \s*L ([0-9.]+) [0-9.]+ \s*L [0-9.]+ ([0-9.]+))re")));
+  const double left = std::stod(box[1]), bottom = std::stod(box[2]), right = std::stod(box[3]),
+               top = std::stod(box[4]);
+  std::vector<std::string> inside;
+  std::vector<PictureText> listed;
+  for (const PictureText& text : textsOf(svg)) {
+    if (text.x > left && text.x < right && text.y > top && text.y < bottom) inside.push_back(text.text);
+    if (text.text.find("&amp;") != std::string::npos) listed.push_back(text);
+  }
+  EXPECT_EQ(inside, (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+  const std::vector<std::string> pairs = {"2 &amp; 3", "4 &amp; 5", "6 &amp; 7", "8 &amp; 9",
+                                          "10 &amp; 11"};
+  ASSERT_EQ(listed.size(), pairs.size()) << svg;
+  for (std::size_t k = 0; k < pairs.size(); ++k) {
+    EXPECT_EQ(listed[k].text, "     " + pairs[k] + "  t.txt");
+    EXPECT_GT(listed[k].x, right);
+  }
+  EXPECT_NE(svg.find(">1  gap 1.000E-10 = 1x the tolerance<"), std::string::npos);
+  EXPECT_NE(svg.find(">5  gap 1.000E-03 = 10000000x the tolerance<"), std::string::npos);
+}
+
 TEST(MarginProgram, PictureThatCannotBeWrittenIsStatusTwoAfterTheReport) {
   TempFolder folder;
   folder.write("a.txt", kTwins);
@@ -295,33 +351,49 @@ TEST(MarginProgram, PictureThatCannotBeWrittenIsStatusTwoAfterTheReport) {
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out.rfind(kHeading, 0), 0u);
   EXPECT_EQ(r.out.find("picture:"), std::string::npos);
-  EXPECT_EQ(r.err, "kavenor-margin: no picture: cannot create a picture beside "
-                   "'no/such/folder.png': No such file or directory\n");
+  EXPECT_EQ(r.err, "kavenor-margin: cannot make a temporary file for no/such/folder.png in its "
+                   "folder no/such: No such file or directory\n");
 }
 
-// The script fails (a matplotlib that cannot be imported, put first on the
-// script's module path): its own complaint comes first, under the
-// command's tag like every line, then the command's; status 2, and neither
-// the picture nor its partly drawn temporary file is left.
+// The script fails: a matplotlib that is missing, or one that is there but
+// cannot be loaded (put first on the script's module path). Its own
+// complaint, which tells the two apart, comes first, under the command's
+// tag like every line, then the command's; status 2, and neither the
+// picture nor its partly drawn temporary file is left.
 TEST(MarginProgram, ScriptThatFailsLeavesNoPictureAndItsLinesCarryTheTag) {
-  TempFolder folder;
-  folder.write("a.txt", kTwins);
-  std::filesystem::create_directories(folder / "modules" / "matplotlib");
-  folder.write("modules/matplotlib/__init__.py", "raise ImportError('not here')\n");
-  std::filesystem::create_directory(folder / "out");
-  const std::string modules = (folder / "modules").string();
-  ProgramOptions options;
-  options.binary = KAVENOR_MARGIN_BINARY;
-  options.arguments = {"--plot", "out/gaps.png", "a.txt"};
-  options.in_child = [&modules] { ::setenv("PYTHONPATH", modules.c_str(), 1); };
-  const ProgramResult r = runProgram(folder.path(), "", options);
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.out.rfind(kHeading, 0), 0u);
-  EXPECT_EQ(r.err,
-            "kavenor-margin: margin_plot.py: the picture needs matplotlib (Debian package "
-            "python3-matplotlib)\n"
-            "kavenor-margin: no picture: the plot script failed with exit status 3\n");
-  EXPECT_TRUE(std::filesystem::is_empty(folder / "out"));
+  const struct {
+    const char* name;
+    std::string module;  // matplotlib/__init__.py
+    std::string complaint;
+  } cases[] = {
+      {"missing", "raise ModuleNotFoundError(\"No module named 'matplotlib'\", name='matplotlib')\n",
+       "margin_plot.py: the picture needs matplotlib (Debian package python3-matplotlib)"},
+      {"cannot be loaded", "raise ImportError('libfreetype.so.6: failed to map segment')\n",
+       "margin_plot.py: cannot load matplotlib: ImportError: libfreetype.so.6: failed to map "
+       "segment"},
+      {"memory runs out", "raise MemoryError()\n",
+       "margin_plot.py: cannot load matplotlib: out of memory (is the address space limited? "
+       "ulimit -v)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    folder.write("a.txt", kTwins);
+    std::filesystem::create_directories(folder / "modules" / "matplotlib");
+    folder.write("modules/matplotlib/__init__.py", c.module);
+    std::filesystem::create_directory(folder / "out");
+    const std::string modules = (folder / "modules").string();
+    ProgramOptions options;
+    options.binary = KAVENOR_MARGIN_BINARY;
+    options.arguments = {"--plot", "out/gaps.png", "a.txt"};
+    options.in_child = [&modules] { ::setenv("PYTHONPATH", modules.c_str(), 1); };
+    const ProgramResult r = runProgram(folder.path(), "", options);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out.rfind(kHeading, 0), 0u);
+    EXPECT_EQ(r.err, "kavenor-margin: " + c.complaint +
+                         "\nkavenor-margin: no picture: the plot script failed with exit status 3\n");
+    EXPECT_TRUE(std::filesystem::is_empty(folder / "out"));
+  }
 }
 
 // A million Fingerprints fit in 64 MB of address space, their analysis does

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "margin/margin_terminal_text.h"
+#include "command/terminal_text_output.h"
 #include "records/terminal_text.h"
 #include "support/program_run.h"
 #include "support/temp_folder.h"

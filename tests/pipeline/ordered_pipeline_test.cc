@@ -1,6 +1,7 @@
 // The ordered pipeline on toy items: order of writing, stops in reading and
-// writing, fewer workers than wanted, computing flows from outside, and the
-// keyboard interrupts kept away from the workers.
+// writing, fewer workers than wanted, computing flows from outside, the
+// keyboard interrupts kept away from the workers, and the one flow's order
+// of steps and stops.
 #include "pipeline/ordered_pipeline.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <exception>
 #include <span>
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -32,22 +34,19 @@ class ToyStages : public PipelineStages {
     numbers_[place] = number;
   }
   bool prepareFlow(unsigned flow) override { return flow <= flows_to_grant_; }
-  void compute(std::size_t place, unsigned flow) override {
+  void compute(std::span<const std::size_t> places, unsigned flow) override {
     if (flow != 0) {
       sigset_t blocked;
       pthread_sigmask(SIG_BLOCK, nullptr, &blocked);
       if (sigismember(&blocked, SIGINT) != 1) interrupts_reach_a_worker = true;
     }
-    values_[place] = valueOf(numbers_[place]);
-  }
-  std::size_t batchSize() const override { return batch; }
-  void computeBatch(std::span<const std::size_t> places, unsigned flow) override {
     if (places.empty() || places.size() > batch) wrong_batch = true;
     for (std::size_t k = 1; k < places.size(); ++k) {
       if (numbers_[places[k]] != numbers_[places[k - 1]] + 1) wrong_batch = true;
     }
-    for (std::size_t place : places) compute(place, flow);
+    for (std::size_t place : places) values_[place] = valueOf(numbers_[place]);
   }
+  std::size_t batchSize() const override { return batch; }
   void write(std::int64_t number, std::size_t place) override {
     if (number == write_fails_at) throw std::runtime_error("write " + std::to_string(number));
     if (numbers_[place] != number || values_[place] != valueOf(number)) wrong_place = true;
@@ -63,7 +62,7 @@ class ToyStages : public PipelineStages {
   std::vector<std::int64_t> written;
   bool wrong_place = false;
   std::atomic<bool> interrupts_reach_a_worker{false};
-  // Items a worker computes at once; a batch of another size or of items
+  // Items a flow computes at once; a batch of another size or of items
   // that do not follow one another.
   std::size_t batch = 1;
   std::atomic<bool> wrong_batch{false};
@@ -207,6 +206,95 @@ TEST(OrderedPipeline, AbandonedOutsideItemsEndTheRunAfterTheItemsBeforeThem) {
   EXPECT_THROW(pipeline.run(), std::runtime_error);
   outside.join();
   EXPECT_EQ(stages.written, oneTo(3));
+}
+
+// Logs every step of every item ("r3" read, "c3" computed, "w3" written);
+// the step and item given raise, as a stop would.
+class LoggedStages : public PipelineStages {
+ public:
+  explicit LoggedStages(std::size_t batch = 1) : batch_(batch), number_at_(batch) {}
+
+  std::size_t batchSize() const override { return batch_; }
+  void read(std::int64_t number, std::size_t place) override {
+    step('r', number);
+    number_at_[place] = number;
+  }
+  bool prepareFlow(unsigned flow) override {
+    prepared.push_back(flow);
+    return true;
+  }
+  void compute(std::span<const std::size_t> places, unsigned flow) override {
+    for (std::size_t place : places) step(flow == 0 ? 'c' : '?', number_at_.at(place));
+  }
+  void write(std::int64_t number, std::size_t) override { step('w', number); }
+
+  char fails_in = 0;
+  std::int64_t fails_at = 0;
+  std::vector<std::string> log;
+  std::vector<unsigned> prepared;
+
+ private:
+  void step(char what, std::int64_t number) {
+    if (what == fails_in && number == fails_at) throw std::runtime_error("stop");
+    log.push_back(what + std::to_string(number));
+  }
+  std::size_t batch_;
+  std::vector<std::int64_t> number_at_;
+};
+
+std::vector<std::string> stepsInTurn(std::int64_t items) {
+  std::vector<std::string> steps;
+  for (std::int64_t i = 1; i <= items; ++i) {
+    for (char what : {'r', 'c', 'w'}) steps.push_back(what + std::to_string(i));
+  }
+  return steps;
+}
+
+TEST(OrderedPipeline, OneFlowReadsComputesAndWritesEachItemInTurn) {
+  for (std::int64_t items : {1, 2, 7}) {
+    LoggedStages stages;
+    OrderedPipeline pipeline(stages, items);
+    EXPECT_EQ(pipeline.workers(), 0u);
+    pipeline.run();
+    EXPECT_EQ(stages.log, stepsInTurn(items)) << items << " items";
+    EXPECT_EQ(stages.prepared, std::vector<unsigned>{0});
+  }
+}
+
+// A batch of three: items 1 to 3 read, computed together and written, then
+// 4 to 6, then 7 alone; a stop in reading item 5 comes after item 4 is
+// computed and written.
+TEST(OrderedPipeline, OneFlowTakesABatchAtATime) {
+  LoggedStages stages(3);
+  OrderedPipeline pipeline(stages, 7);
+  pipeline.run();
+  const std::vector<std::string> expected{"r1", "r2", "r3", "c1", "c2", "c3", "w1", "w2",
+                                          "w3", "r4", "r5", "r6", "c4", "c5", "c6", "w4",
+                                          "w5", "w6", "r7", "c7", "w7"};
+  EXPECT_EQ(stages.log, expected);
+  LoggedStages stopped(3);
+  stopped.fails_in = 'r';
+  stopped.fails_at = 5;
+  OrderedPipeline stopping(stopped, 7);
+  EXPECT_THROW(stopping.run(), std::runtime_error);
+  const std::vector<std::string> before_stop{"r1", "r2", "r3", "c1", "c2", "c3", "w1",
+                                             "w2", "w3", "r4", "c4", "w4"};
+  EXPECT_EQ(stopped.log, before_stop);
+}
+
+TEST(OrderedPipeline, OneFlowStopsAtTheStepThatRaisesAfterEveryEarlierStep) {
+  for (char step : {'r', 'c', 'w'}) {
+    SCOPED_TRACE(std::string("stop in step ") + step + " of item 3");
+    LoggedStages stages;
+    stages.fails_in = step;
+    stages.fails_at = 3;
+    OrderedPipeline pipeline(stages, 5);
+    EXPECT_THROW(pipeline.run(), std::runtime_error);
+    std::vector<std::string> expected = stepsInTurn(3);
+    while (expected.back() != step + std::string("3")) expected.pop_back();
+    expected.pop_back();
+    EXPECT_EQ(stages.log, expected);
+  }
 }
 
 }  // namespace

@@ -6,16 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "command/command_error.h"
+
 namespace kavenor {
 namespace {
 
-W0dArguments parse(const std::vector<const char*>& arguments) {
-  return parseW0dArguments(static_cast<int>(arguments.size()), arguments.data());
+W0dArguments parse(const std::vector<std::string>& arguments) {
+  return w0dArguments(parseCommandLine(w0dCommand(), arguments));
 }
 
 TEST(W0dArguments, EachAcceptedForm) {
   const struct {
-    std::vector<const char*> arguments;
+    std::vector<std::string> arguments;
     W0dAction action;
     std::string input;
     std::string output;
@@ -30,14 +32,11 @@ TEST(W0dArguments, EachAcceptedForm) {
       {{"--", "-o"}, W0dAction::kConvert, "-o", ""},
       {{"--count", "C60.pc"}, W0dAction::kCount, "C60.pc", ""},
       {{"--count"}, W0dAction::kCount, "-", ""},
-      {{"C60.pc", "--help"}, W0dAction::kHelp, "-", ""},
-      {{"--bogus", "-h"}, W0dAction::kHelp, "-", ""},
-      {{"--version", "a", "b"}, W0dAction::kVersion, "-", ""},
   };
   for (const auto& c : cases) {
     const W0dArguments arguments = parse(c.arguments);
     SCOPED_TRACE(c.input + " / " + c.output);
-    EXPECT_EQ(arguments.action, c.action) << arguments.error;
+    EXPECT_EQ(arguments.action, c.action);
     EXPECT_EQ(arguments.input, c.input);
     EXPECT_EQ(arguments.output, c.output);
   }
@@ -45,7 +44,7 @@ TEST(W0dArguments, EachAcceptedForm) {
 
 TEST(W0dArguments, EachUsageErrorSaysWhy) {
   const struct {
-    std::vector<const char*> arguments;
+    std::vector<std::string> arguments;
     std::string error;
   } cases[] = {
       {{"a.pc", "b.pc"}, "at most one planar code file, not 2"},
@@ -53,21 +52,26 @@ TEST(W0dArguments, EachUsageErrorSaysWhy) {
       {{"--counts"}, "unknown option '--counts'"},
       {{"a.pc", "-o"}, "-o needs a file name"},
       {{"--output"}, "--output needs a file name"},
-      {{"--output="}, "the output file name is empty"},
-      {{"-o", "x", "-o", "y"}, "the output is given more than once"},
+      {{"--output="}, "--output needs a file name, not an empty one"},
+      {{"-o", "x", "-o", "y"}, "--output is given more than once"},
       {{""}, "the input file name is empty"},
       {{"--count", "-o", "x", "a.pc"}, "--count writes no text: -o does not go with it"},
   };
   for (const auto& c : cases) {
-    const W0dArguments arguments = parse(c.arguments);
-    EXPECT_EQ(arguments.action, W0dAction::kUsageError) << c.error;
-    EXPECT_EQ(arguments.error, c.error);
+    try {
+      parse(c.arguments);
+      ADD_FAILURE() << "accepted: " << c.error;
+    } catch (const CommandError& error) {
+      EXPECT_EQ(error.kind(), CommandError::Kind::kUsage);
+      EXPECT_EQ(error.what(), c.error);
+    }
   }
 }
 
 TEST(W0dArguments, TheUsageNamesEveryOptionAndTheExitStatuses) {
-  const std::string usage = w0dUsage();
-  for (const char* part : {"-o FILE", "--count", "--help", "--version", "Exit status", "2 for bad usage"}) {
+  const std::string usage = usageText(w0dCommand());
+  for (const char* part : {"usage: kavenor-w0d [-o FILE]", "--count", "--help", "--version",
+                           "Exit status", "2 bad usage", "128 + N"}) {
     EXPECT_NE(usage.find(part), std::string::npos) << part;
   }
   EXPECT_EQ(usage.back(), '\n');

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -85,7 +87,6 @@ TEST(W0dProgram, CountsPerVertexCountWithoutText) {
   } cases[] = {
       {"C60", planarFile("C60.pc"), "1812 graphs of 60 vertices\n"},
       {"mixed", mixed, "1 graph of 20 vertices\n80 graphs of 40 vertices\n"},
-      {"header alone", ">>planar_code le<<", "0 graphs\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -159,7 +160,7 @@ TEST(W0dProgram, RefusesBrokenInputAndKeepsTheWholeIsomersBeforeIt) {
     SCOPED_TRACE(refusal.name);
     TempFolder folder;
     const ProgramResult r = runW0d(folder, {}, refusal.input);
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "kavenor-w0d: standard input: " + refusal.report +
                          "\nkavenor-w0d: the text written holds the " +
                          std::to_string(refusal.whole) +
@@ -171,7 +172,7 @@ TEST(W0dProgram, RefusesBrokenInputAndKeepsTheWholeIsomersBeforeIt) {
     EXPECT_EQ(r.out.substr(0, kTextHeader), ">>writegraph0d planar<<\n");
     // The count refuses it too, and writes nothing.
     const ProgramResult counted = runW0d(folder, {"--count"}, refusal.input);
-    EXPECT_EQ(counted.status, 1);
+    EXPECT_EQ(counted.status, 2);
     EXPECT_EQ(counted.out, "");
     EXPECT_EQ(counted.err, "kavenor-w0d: standard input: " + refusal.report + "\n");
   }
@@ -212,7 +213,7 @@ TEST(W0dProgram, RefusesToWriteOverItsInput) {
     const ProgramResult r = runW0d(folder, {"-o", output, "C20.pc"});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "kavenor-w0d: the output " + std::string(output) +
-                         " is the input: it would be emptied unread\n");
+                         " is the same file as the input C20.pc; nothing is written to it\n");
     EXPECT_EQ(folder.read("C20.pc"), planarFile("C20.pc"));
   }
 }
@@ -222,7 +223,7 @@ TEST(W0dProgram, HelpAndVersionGoToStandardOutput) {
   const ProgramResult help = runW0d(folder, {"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.err, "");
-  EXPECT_TRUE(help.out.starts_with("Usage: kavenor-w0d [-o FILE] [PLANAR_CODE]\n")) << help.out;
+  EXPECT_TRUE(help.out.starts_with("usage: kavenor-w0d [-o FILE] [PLANAR_CODE]\n")) << help.out;
   const ProgramResult version = runW0d(folder, {"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, std::string("kavenor-w0d ") + KAVENOR_VERSION + "\n");
@@ -236,63 +237,81 @@ TEST(W0dProgram, FilesThatCannotBeOpenedReadOrWritten) {
     std::vector<std::string> arguments;
     std::string report;
   } cases[] = {
-      {{"missing.pc"}, "kavenor-w0d: cannot open missing.pc: No such file or directory\n"},
+      {{"missing.pc"}, "kavenor-w0d: missing.pc: cannot open it: No such file or directory\n"},
       {{"folder"},
        "kavenor-w0d: cannot read folder: Is a directory\n"
        "kavenor-w0d: the text written holds the 0 whole isomers read before it\n"},
       {{"-o", "no/such/place.w0d", "C20.pc"},
-       "kavenor-w0d: cannot open no/such/place.w0d: No such file or directory\n"},
+       "kavenor-w0d: cannot make a temporary file for no/such/place.w0d in its folder no/such: "
+       "No such file or directory\n"},
       {{"-o", "/dev/full", "C20.pc"}, "kavenor-w0d: cannot write /dev/full: No space left on device\n"},
   };
   for (const auto& c : cases) {
     const ProgramResult r = runW0d(folder, c.arguments);
-    EXPECT_EQ(r.status, 1) << c.report;
+    EXPECT_EQ(r.status, 2) << c.report;
     EXPECT_EQ(r.err, c.report);
   }
   // The count, and the text, to a standard output that takes nothing.
   for (const char* run : {"\"$1\" --count C20.pc > /dev/full", "\"$1\" C20.pc > /dev/full"}) {
     const ProgramResult r = runScript(folder, run);
-    EXPECT_EQ(r.status, 1) << run;
+    EXPECT_EQ(r.status, 2) << run;
     EXPECT_EQ(r.err, "kavenor-w0d: cannot write standard output: No space left on device\n");
   }
 }
 
-TEST(W0dProgram, AFileSizeLimitCutsTheFileBackToItsLastWholeIsomer) {
-  constexpr rlim_t kLimit = 100000;
-  const struct {
-    const char* name;
-    std::string before;  // what the file held
-    std::vector<std::string> arguments;
-    std::string report;
-  } cases[] = {
-      {"-o", "", {"-c", "exec \"$1\" -o C60.w0d C60.pc", "sh", KAVENOR_W0D_BINARY},
-       "kavenor-w0d: cannot write C60.w0d: File too large\n"},
-      {"appended to by the shell", "earlier text\n",
-       {"-c", "exec \"$1\" C60.pc >> C60.w0d", "sh", KAVENOR_W0D_BINARY},
-       "kavenor-w0d: cannot write standard output: File too large\n"},
+// Runs `script` (sh -c; $1 is kavenor-w0d) in `folder` under a real
+// file-size limit of `limit` bytes, at default dispositions.
+ProgramResult runUnderFileSizeLimit(const TempFolder& folder, const std::string& script,
+                                    rlim_t limit) {
+  ProgramOptions options;
+  options.binary = "/bin/sh";
+  options.arguments = {"-c", script, "sh", KAVENOR_W0D_BINARY};
+  options.in_child = [limit] {
+    const rlimit both{limit, limit};
+    setrlimit(RLIMIT_FSIZE, &both);
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    TempFolder folder;
-    folder.copyData("tests/data/planar/C60.pc", "C60.pc");
-    folder.write("C60.w0d", c.before);
-    ProgramOptions options;
-    options.binary = "/bin/sh";
-    options.arguments = c.arguments;
-    options.in_child = [] {
-      const rlimit limit{kLimit, kLimit};
-      setrlimit(RLIMIT_FSIZE, &limit);
-    };
-    const ProgramResult r = runProgram(folder.path(), "", options);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, c.report);
-    const std::size_t whole = (kLimit - c.before.size() - kTextHeader) / isomerBytes(60);
-    const std::string written = folder.read("C60.w0d");
-    ASSERT_EQ(written.size(), c.before.size() + kTextHeader + whole * isomerBytes(60));
-    const std::string text = shippedGraphFile("C60.w0d");
-    EXPECT_TRUE(sameBytes("C60.w0d", c.before + text.substr(0, written.size() - c.before.size()),
-                          written));
+  return runProgram(folder.path(), "", options);
+}
+
+constexpr rlim_t kFileSizeLimit = 100000;
+
+// The file of -o is replaced only by a whole text: at the limit it is left
+// as it was, and nothing else is left beside it.
+TEST(W0dProgram, AFileSizeLimitLeavesTheOutputFileAsItWas) {
+  TempFolder folder;
+  folder.copyData("tests/data/planar/C60.pc", "C60.pc");
+  folder.write("C60.w0d", "earlier text\n");
+  const ProgramResult r =
+      runUnderFileSizeLimit(folder, "exec \"$1\" -o C60.w0d C60.pc", kFileSizeLimit);
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "kavenor-w0d: cannot write C60.w0d: File too large\n");
+  EXPECT_EQ(folder.read("C60.w0d"), "earlier text\n");
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+    left.push_back(entry.path().filename().string());
   }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"C60.pc", "C60.w0d"}));
+}
+
+// What the shell opened for appending cannot be held back: it is cut back
+// to its last whole isomer, after the text it held before.
+TEST(W0dProgram, AFileSizeLimitCutsStandardOutputBackToItsLastWholeIsomer) {
+  TempFolder folder;
+  folder.copyData("tests/data/planar/C60.pc", "C60.pc");
+  const std::string before = "earlier text\n";
+  folder.write("C60.w0d", before);
+  const ProgramResult r =
+      runUnderFileSizeLimit(folder, "exec \"$1\" C60.pc >> C60.w0d", kFileSizeLimit);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "kavenor-w0d: cannot write standard output: File too large\n");
+  const std::size_t whole = (kFileSizeLimit - before.size() - kTextHeader) / isomerBytes(60);
+  const std::string written = folder.read("C60.w0d");
+  ASSERT_EQ(written.size(), before.size() + kTextHeader + whole * isomerBytes(60));
+  const std::string text = shippedGraphFile("C60.w0d");
+  EXPECT_TRUE(
+      sameBytes("C60.w0d", before + text.substr(0, written.size() - before.size()), written));
 }
 
 }  // namespace

@@ -32,7 +32,8 @@ TEST(W0dStream, TextLeavesWhileTheInputIsStillOpen) {
   };
   const ProgramResult r = runProgram(folder.path(), planarFile("C60.pc"), options);
   EXPECT_TRUE(seen_while_open);
-  EXPECT_EQ(r.signal, SIGTERM);
+  EXPECT_EQ(r.status, 128 + SIGTERM);
+  EXPECT_EQ(r.err, "kavenor-w0d: interrupted by signal 15\n");
   // What left is the shipped file's beginning (the signal may end the
   // program inside a write to the pipe, so not always at an isomer's end).
   ASSERT_GT(r.out.size(), kTextHeader + kC60Isomer);

@@ -1,4 +1,4 @@
-#include "margin/margin_terminal_text.h"
+#include "command/terminal_text_output.h"
 
 #include <unistd.h>
 
