@@ -41,10 +41,8 @@ inline constexpr const char* kPairingColumns =
 inline constexpr const char* kPairArrow = "           -------->";
 inline constexpr const char* kNoPartnerBefore = "Warning: Cannot find connection for isomer";
 inline constexpr const char* kNoPartnerAfter = " of current file";
-inline constexpr const char* kNoPartnerMark = "  ????????";
-inline constexpr const char* kLinkedBefore = "Warning: The isomer";
-inline constexpr const char* kLinkedMiddle = " in another file has already linked to isomer";
-inline constexpr const char* kLinkedAfter = " in current file";
+// The relation file's records, and the already-linked warning the console
+// shows as they are: relation/relation_texts.h.
 inline constexpr const char* kRelationDone =
     "Done! The relationship shown above has also been outputted to relat.txt "
     "in current folder";

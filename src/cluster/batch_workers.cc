@@ -4,43 +4,42 @@
 #include <new>
 
 #include "records/run_stop.h"
-#include "runtime/keyboard_interrupts.h"
 
 namespace kavenor {
 
-BatchWorkers::BatchWorkers(std::int32_t atoms, unsigned workers) : atoms_(atoms) {
-  for (unsigned w = 0; w < workers && startWorker(); ++w) {
+BatchWorkers::BatchWorkers(std::int32_t atoms, unsigned workers, WorkerPool& pool)
+    : atoms_(atoms), pool_(pool) {
+  const unsigned usable = std::min(workers, pool.size() - 1);
+  for (unsigned w = 0; w < usable && prepareWorker(); ++w) {
   }
+  job_ = [this](unsigned t) {
+    if (t - 1 < scratch_.size()) work(scratch_[t - 1]);
+  };
+  if (!scratch_.empty()) pool_.launch(job_);
 }
 
 // The buffers are had here, on the calling thread, so that no stop is
 // raised on a worker's.
-bool BatchWorkers::startWorker() {
+bool BatchWorkers::prepareWorker() {
   try {
     scratch_.emplace_back(atoms_);
-    threads_.emplace_back();
   } catch (const RunStop& stop) {
     if (stop.code() != StopCode::kOutOfMemory) throw;
-    if (scratch_.size() > threads_.size()) scratch_.pop_back();
     return false;
   } catch (const std::bad_alloc&) {
-    if (scratch_.size() > threads_.size()) scratch_.pop_back();
     return false;
   }
-  FingerprintScratch& scratch = scratch_.back();
-  if (threads_.back().start([this, &scratch] { work(scratch); })) return true;
-  threads_.pop_back();
-  scratch_.pop_back();
-  return false;
+  return true;
 }
 
 BatchWorkers::~BatchWorkers() {
+  if (scratch_.empty()) return;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     closing_ = true;
   }
   work_ready_.notify_all();
-  for (WorkerThread& thread : threads_) thread.join();
+  pool_.finish();
 }
 
 void BatchWorkers::add(std::unique_ptr<ReceivedBatch> batch) {
@@ -95,7 +94,6 @@ void BatchWorkers::complete(const Task& task, const double* fingerprints) {
 }
 
 void BatchWorkers::work(FingerprintScratch& scratch) {
-  blockKeyboardInterrupts();
   // Consecutive isomers of a batch, computed side by side.
   constexpr std::size_t kMostLanes = 8;
   double fingerprints[kMostLanes];

@@ -5,14 +5,15 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <list>
 #include <memory>
-#include <deque>
 #include <mutex>
 #include <vector>
 
-#include "runtime/worker_thread.h"
 #include "cluster/wire.h"
+#include "runtime/worker_pool.h"
 #include "spectra/fingerprint_scratch.h"
 
 namespace kavenor {
@@ -26,28 +27,31 @@ struct ReceivedBatch {
   std::size_t remaining = 0;             // isomers not yet computed
 };
 
-// Threads that compute the isomers of the batches given to them, in order of
-// arrival, each thread with a matrix, Spectrum and workspace of its own, and
-// the lanes to compute several consecutive isomers at once.
-// A pool of its own beside the ordered pipeline's: a compute rank receives
-// whole batches and returns each whole as soon as its last isomer is done,
-// in any order, while the pipeline reads and writes single items in order
-// through one ring on its main flow, which a rank has no use for.
+// The workers of the rank's pool (all but the caller's thread, which keeps
+// the messages) computing the isomers of the batches given to them, in
+// order of arrival, each with a matrix, Spectrum and workspace of its own,
+// and the lanes to compute several consecutive isomers at once.
+// A compute rank receives whole batches and returns each whole as soon as
+// its last isomer is done, in any order, while the ordered pipeline reads
+// and writes single items in order through one ring on its main flow,
+// which a rank has no use for. Lifetime: within the pool's; the pool runs
+// no other job meanwhile.
 class BatchWorkers {
  public:
-  // Starts up to `workers` threads through WorkerThread; a worker whose
-  // buffers (out of memory) or thread (a process or address-space limit)
-  // cannot be had is left out, with those after it. Raises nothing of that:
-  // count() tells how many started, possibly none.
-  BatchWorkers(std::int32_t atoms, unsigned workers);
-  // Abandons what is not computed yet and joins the threads once their
+  // Uses up to `workers` of the pool's other workers (pool.size() - 1 at
+  // most, fewer when the pool started fewer threads); a worker whose
+  // buffers cannot be had (out of memory) is left out, with those after
+  // it. Raises nothing of that: count() tells how many compute, possibly
+  // none.
+  BatchWorkers(std::int32_t atoms, unsigned workers, WorkerPool& pool);
+  // Abandons what is not computed yet and waits for the workers once their
   // current isomer is done.
   ~BatchWorkers();
   BatchWorkers(const BatchWorkers&) = delete;
   BatchWorkers& operator=(const BatchWorkers&) = delete;
 
-  // The threads that started.
-  std::size_t count() const { return threads_.size(); }
+  // The workers that compute.
+  std::size_t count() const { return scratch_.size(); }
 
   // May raise std::bad_alloc (nothing added then).
   void add(std::unique_ptr<ReceivedBatch> batch);
@@ -56,7 +60,7 @@ class BatchWorkers {
   std::vector<std::unique_ptr<ReceivedBatch>> takeComputed(std::chrono::microseconds patience);
 
  private:
-  bool startWorker();
+  bool prepareWorker();
   void work(FingerprintScratch& scratch);
   // Isomers first to first + count - 1 of `batch`, for one worker.
   struct Task {
@@ -76,8 +80,9 @@ class BatchWorkers {
   std::list<std::unique_ptr<ReceivedBatch>> open_;  // in order of arrival
   std::vector<std::unique_ptr<ReceivedBatch>> computed_;
   bool closing_ = false;
-  std::deque<FingerprintScratch> scratch_;  // one per thread, made before it
-  std::deque<WorkerThread> threads_;
+  std::deque<FingerprintScratch> scratch_;  // worker t's at t - 1, made before the job
+  WorkerPool& pool_;
+  std::function<void(unsigned)> job_;
 };
 
 

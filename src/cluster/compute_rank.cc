@@ -16,6 +16,7 @@
 #include "records/run_stop.h"
 #include "runtime/checked_array.h"
 #include "runtime/report.h"
+#include "runtime/worker_pool.h"
 #include "spectra/fingerprint.h"
 #include "spectra/solver_concurrency.h"
 
@@ -173,11 +174,11 @@ bool sayWorkers(std::size_t count) {
 
 // Serves batches until rank 0 sends kEnd (which is left to receive); the
 // exit status.
-int serveBatches(std::int32_t atoms, unsigned worker_count) {
+int serveBatches(std::int32_t atoms, unsigned worker_count, WorkerPool& pool) {
   ResultSender sender;
   Served served = Served::kWithdraw;
   try {
-    BatchWorkers workers(atoms, worker_count);
+    BatchWorkers workers(atoms, worker_count, pool);
     if (workers.count() > 0 && workers.count() < worker_count && !sayWorkers(workers.count())) {
       return brokenMessage("MPI failed to tell its workers");
     }
@@ -198,6 +199,9 @@ int serveBatches(std::int32_t atoms, unsigned worker_count) {
 
 int runComputeRank() {
   const unsigned worker_count = usableSolverThreads();
+  // The rank's threads, made once: the workers besides this thread, which
+  // keeps the messages.
+  WorkerPool pool(worker_count + 1);
   const auto workers = static_cast<std::int32_t>(worker_count);
   if (MPI_Send(&workers, 1, MPI_INT32_T, kRoot, wire::kHello, MPI_COMM_WORLD) != MPI_SUCCESS) {
     return brokenMessage("MPI failed to greet rank 0");
@@ -213,7 +217,7 @@ int runComputeRank() {
     }
     // Rank 0 refuses these before it starts; ones are 32-bit indices.
     if (atoms < kFewestAtoms || atoms > kMostAtoms) return brokenMessage("bad atom count");
-    exit_status = serveBatches(atoms, worker_count);
+    exit_status = serveBatches(atoms, worker_count, pool);
   } else if (tag != wire::kEnd || !receiveEmpty(wire::kEnd)) {
     return brokenMessage("unexpected message before the start");
   }

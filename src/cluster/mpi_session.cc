@@ -7,12 +7,10 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <cstdlib>
 #include <mutex>
-#include <system_error>
-#include <thread>
-
+#include "runtime/launcher_tasks.h"
 #include "runtime/report.h"
+#include "runtime/worker_thread.h"
 
 namespace kavenor {
 
@@ -34,17 +32,15 @@ namespace {
 
 // A thread that ends the process with `status` unless it is told, within
 // `seconds`, that the watched call returned. Lives on the watched call's
-// stack; the destructor tells and joins.
+// stack; the destructor tells and joins. Without a thread to be had
+// nothing is watched.
 class EndWatch {
  public:
   EndWatch(int seconds, int status) : seconds_(seconds), status_(status) {
-    try {
-      thread_ = std::thread([this] { watch(); });
-    } catch (const std::system_error&) {
-    }
+    started_ = thread_.start([this] { watch(); });
   }
   ~EndWatch() {
-    if (!thread_.joinable()) return;
+    if (!started_) return;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       returned_ = true;
@@ -71,7 +67,8 @@ class EndWatch {
   std::mutex mutex_;
   std::condition_variable woken_;
   bool returned_ = false;
-  std::thread thread_;
+  bool started_ = false;
+  WorkerThread thread_;
 };
 
 }  // namespace
@@ -85,11 +82,6 @@ MpiSession::~MpiSession() {
   MPI_Finalize();
 }
 
-bool MpiSession::launched() {
-  for (const char* name : {"OMPI_COMM_WORLD_SIZE", "PMIX_RANK", "PMI_RANK", "PMI_SIZE"}) {
-    if (std::getenv(name) != nullptr) return true;
-  }
-  return false;
-}
+bool MpiSession::launched() { return startedByMpiLauncher(); }
 
 }  // namespace kavenor

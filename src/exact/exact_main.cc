@@ -1,41 +1,32 @@
 // kavenor-exact: pairs the isomers of two graph files exactly, by the
 // canonical code of each isomer's plane embedding.
-#include <sched.h>
-
 #include <optional>
 #include <string>
-#include <thread>
+#include <utility>
 #include <vector>
 
 #include "command/command_main.h"
 #include "command/exit_status.h"
 #include "command/output_file.h"
+#include "exact/classify_isomers.h"
 #include "exact/exact_arguments.h"
-#include "exact/exact_classes.h"
-#include "exact/exact_pairing.h"
 #include "exact/exact_report.h"
 #include "exact/input_file.h"
 #include "exact/isomer_digests.h"
 #include "exact/relation_check.h"
 #include "exact/relation_output.h"
-#include "exact/worker_pool.h"
+#include "exact/worker_plan.h"
+#include "isomer_code/exact_pairing.h"
+#include "runtime/address_space.h"
+#include "runtime/available_cores.h"
 #include "runtime/report.h"
+#include "runtime/worker_pool.h"
 
 namespace kavenor::exact {
 namespace {
 
 // One line of the report on standard error, under the program's tag.
 void say(const std::string& line) { reportLine(line); }
-
-// The cores this process may run on.
-unsigned usableCores() {
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0) {
-    const int count = CPU_COUNT(&set);
-    if (count > 0) return static_cast<unsigned>(count);
-  }
-  return std::max(1u, std::thread::hardware_concurrency());
-}
 
 std::string readWhole(InputFile& input) {
   std::string text;
@@ -45,10 +36,11 @@ std::string readWhole(InputFile& input) {
 }
 
 // Checks the relation file; returns the exit status of the check.
-int checkRelationFile(const std::string& name, const ExactClasses& classes,
-                      const ExactPairing& pairing) {
+int checkRelationFile(const std::string& name, const std::string& current,
+                      const ExactClasses& classes, const ExactPairing& pairing) {
   InputFile file(name);
-  const RelationCheck check = checkRelation(readWhole(file), file.shownName(), classes, pairing);
+  const RelationCheck check =
+      checkRelation(readWhole(file), file.shownName(), current, classes, pairing);
   std::string listing;
   for (const std::string& finding : check.findings) listing += finding + "\n";
   writeStandardOutput(listing);
@@ -56,51 +48,68 @@ int checkRelationFile(const std::string& name, const ExactClasses& classes,
   return check.wrong > 0 ? kExitDifference : kExitSuccess;
 }
 
-// A file named on the command line as a file this run reads.
-std::optional<ReadFile> readFileOf(const std::string& name) {
-  if (name != "-") return readFileNamed(name, name);
-  const std::optional<FileIdentity> input = identityOfOpen(STDIN_FILENO);
-  if (!input) return std::nullopt;
-  return ReadFile{"standard input", *input};
-}
-
 // The inputs and the relation file to check, as files this run reads.
 std::vector<ReadFile> filesRead(const ExactArguments& arguments) {
   std::vector<ReadFile> files;
   for (const std::string& name : {arguments.current, arguments.other}) {
-    if (std::optional<ReadFile> file = readFileOf(name)) files.push_back(*file);
+    if (std::optional<ReadFile> file = operandFile(name)) files.push_back(*file);
   }
   if (arguments.check) {
-    if (std::optional<ReadFile> file = readFileOf(*arguments.check)) files.push_back(*file);
+    if (std::optional<ReadFile> file = operandFile(*arguments.check)) files.push_back(*file);
   }
   return files;
 }
 
 void requireIsomers(const InputFile& input, const FileDigests& digests) {
-  if (digests.isomers.empty()) throw InputRefusal(input.shownName() + ": holds no isomers");
+  if (digests.isomers.size() == 0) throw InputRefusal(input.shownName() + ": holds no isomers");
+}
+
+// Opens the other input and reads both at once; when the other cannot be
+// opened, the current input's refusal, if it has one, comes first.
+std::pair<FileDigests, FileDigests> readInputs(InputFile& current_input,
+                                               std::optional<InputFile>& other_input,
+                                               const std::string& other_name, WorkerPool& pool,
+                                               const ReadingPlan& plan) {
+  try {
+    other_input.emplace(other_name);
+  } catch (const InputRefusal&) {
+    digestInput(current_input, pool, plan);
+    throw;
+  }
+  return digestInputs(current_input, *other_input, pool, plan);
 }
 
 int pair(const ExactArguments& arguments) {
   const std::vector<ReadFile> read = filesRead(arguments);
   if (arguments.relation) refuseOutputOfThisRun(*arguments.relation, read);
-  WorkerPool pool(usableCores());  // started while the inputs are opened
+  const WorkerPlan plan = planWorkers(availableCores(), addressSpaceLeft());
+  WorkerPool pool(plan.workers);  // the run's workers, for every pass
   InputFile current_input(arguments.current);
   std::optional<InputFile> opened_other;
-  const auto [current, other] = digestInputs(current_input, arguments.other, opened_other, pool);
+  auto [current, other] =
+      readInputs(current_input, opened_other, arguments.other, pool, plan.reading);
   const InputFile& other_input = *opened_other;
   requireIsomers(current_input, current);
   requireIsomers(other_input, other);
-  const ExactClasses classes =
-      classifyIsomers(current_input, current, other_input, other, pool);
+  ExactClasses classes = classifyIsomers(current_input, current, other_input, other, pool);
+  // From here on the pairing needs the classes and their order alone.
+  const InputCounts current_counts = countsOf(current);
+  const InputCounts other_counts = countsOf(other);
+  current.isomers.clear();
+  other.isomers.clear();
   const ExactPairing pairing = pairByClasses(classes);
+  classes.order = DigestOrder();
   if (arguments.relation) writeRelationFile(*arguments.relation, pairing, read, pool);
   for (const std::string& line :
-       pairingReport(current_input.shownName(), current, other_input.shownName(), other, pairing,
+       pairingReport(current_input.shownName(), current_counts, other_input.shownName(),
+                     other_counts, pairing,
                      arguments.relation.value_or("none (with --check only -o writes one)"))) {
     say(line);
   }
   say(confirmationLine(classes));
-  if (arguments.check) return checkRelationFile(*arguments.check, classes, pairing);
+  if (arguments.check) {
+    return checkRelationFile(*arguments.check, current_input.shownName(), classes, pairing);
+  }
   return pairing.oneToOne() ? kExitSuccess : kExitDifference;
 }
 
@@ -111,5 +120,6 @@ int run(const CommandLine& line) { return pair(exactArguments(line)); }
 
 int main(int argc, char** argv) {
   using namespace kavenor;
+  keepAllocatorArenasFew();
   return runCommand(exact::exactCommand(), argc, argv, ProgressRequests::kIgnored, exact::run);
 }

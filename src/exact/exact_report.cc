@@ -8,8 +8,8 @@ std::string countOf(std::uint64_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-std::string inputLine(const std::string& name, const FileDigests& digests) {
-  std::string line = name + ": " + countOf(digests.isomers.size(), "isomer", "isomers");
+std::string inputLine(const std::string& name, const InputCounts& digests) {
+  std::string line = name + ": " + countOf(digests.isomers, "isomer", "isomers");
   if (digests.embedded_by_library > 0) {
     line += " (" + std::to_string(digests.embedded_by_library) +
             " with a neighbour order that is not a plane embedding, embedded by the library)";
@@ -36,13 +36,17 @@ void groupLines(const std::string& name, const std::vector<IsomorphicGroup>& gro
 
 }  // namespace
 
-std::vector<std::string> pairingReport(const std::string& current_name, const FileDigests& current,
-                                       const std::string& other_name, const FileDigests& other,
+InputCounts countsOf(const FileDigests& digests) {
+  return {digests.isomers.size(), digests.embedded_by_library};
+}
+
+std::vector<std::string> pairingReport(const std::string& current_name, const InputCounts& current,
+                                       const std::string& other_name, const InputCounts& other,
                                        const ExactPairing& pairing, const std::string& relation) {
   std::vector<std::string> lines{inputLine(current_name, current), inputLine(other_name, other)};
-  const auto unpaired = static_cast<std::int64_t>(current.isomers.size()) - pairing.paired;
+  const auto unpaired = static_cast<std::int64_t>(current.isomers) - pairing.paired;
   lines.push_back("paired: " + std::to_string(pairing.paired) + " of " +
-                  std::to_string(current.isomers.size()));
+                  std::to_string(current.isomers));
   lines.push_back("without partner: " + std::to_string(unpaired) + " in " + current_name + ", " +
                   std::to_string(pairing.other_unclaimed) + " in " + other_name);
   groupLines(current_name, pairing.current_groups, lines);

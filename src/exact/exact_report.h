@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "exact/exact_classes.h"
-#include "exact/exact_pairing.h"
+#include "isomer_code/exact_classes.h"
+#include "isomer_code/exact_pairing.h"
 #include "exact/isomer_digests.h"
 #include "exact/relation_check.h"
 
@@ -14,9 +14,16 @@ namespace kavenor::exact {
 // Groups listed in full before the rest are only counted.
 inline constexpr std::size_t kGroupsShown = 20;
 
+// What the report says of an input: kept when its entries are freed.
+struct InputCounts {
+  std::size_t isomers = 0;
+  std::uint64_t embedded_by_library = 0;
+};
+InputCounts countsOf(const FileDigests& digests);
+
 // The report lines of a pairing of `current` (named so) with `other`.
-std::vector<std::string> pairingReport(const std::string& current_name, const FileDigests& current,
-                                       const std::string& other_name, const FileDigests& other,
+std::vector<std::string> pairingReport(const std::string& current_name, const InputCounts& current,
+                                       const std::string& other_name, const InputCounts& other,
                                        const ExactPairing& pairing, const std::string& relation);
 
 // The line on the confirmation: isomers whose codes were compared in full,

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <algorithm>
 
 #include "command/scratch_file.h"
 #include "records/descriptor_write.h"
@@ -61,7 +62,34 @@ void InputFile::refuse(const std::string& what, int error) const {
   throw InputRefusal(shownName() + ": " + what + ": " + std::strerror(error));
 }
 
+std::string_view InputFile::start(std::size_t size) {
+  if (!started_) {
+    started_ = true;
+    held_.resize(size);
+    std::size_t got = 0;
+    if (readableByPlace()) {
+      got = readSomeAt(0, held_.data(), size);
+    } else {
+      for (std::size_t part; got < size && (part = readFresh(held_.data() + got, size - got)) > 0;) {
+        got += part;
+      }
+    }
+    held_.resize(got);
+  }
+  return std::string_view(held_).substr(0, size);
+}
+
 std::size_t InputFile::readOn(char* into, std::size_t size) {
+  if (!readableByPlace() && held_given_ < held_.size() && size > 0) {
+    const std::size_t part = std::min(size, held_.size() - held_given_);
+    std::memcpy(into, held_.data() + held_given_, part);
+    held_given_ += part;
+    return part;
+  }
+  return readFresh(into, size);
+}
+
+std::size_t InputFile::readFresh(char* into, std::size_t size) {
   ssize_t got;
   do {
     got = ::read(fd_, into, size);

@@ -38,6 +38,12 @@ class InputFile {
   // "NAME: isomer NUMBER: FAULT".
   InputRefusal isomerRefusal(std::size_t number, const std::string& fault) const;
 
+  // The first bytes of the input, `size` of them or fewer for a shorter
+  // input, read once, so that what the input is can be told: without
+  // moving for an input read by place; otherwise they are held, and readOn
+  // gives them first. Refuses on a read error. Before any readOn.
+  std::string_view start(std::size_t size);
+
   // Reads the next bytes, at most `size`, into `into`; 0 at the end.
   // Refuses on a read error.
   std::size_t readOn(char* into, std::size_t size);
@@ -63,12 +69,17 @@ class InputFile {
 
  private:
   [[noreturn]] void refuse(const std::string& what, int error) const;
+  // The next bytes from the descriptor, copied when the input is.
+  std::size_t readFresh(char* into, std::size_t size);
 
   std::string name_;
   int fd_ = -1;
   bool owned_ = false;
   int copy_fd_ = -1;  // the temporary copy, or -1 when fd_ is read again
   std::uint64_t start_ = 0;  // where fd_ stood when opened: offset 0 of what readOn gives
+  std::string held_;         // what start() read of an input not read by place
+  std::size_t held_given_ = 0;  // of held_, what readOn has given
+  bool started_ = false;
 };
 
 }  // namespace kavenor::exact

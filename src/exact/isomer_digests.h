@@ -1,66 +1,47 @@
-// The one pass over an input: the digest of every isomer's canonical code,
-// computed on all cores, in the order of the file.
+// The one pass over the inputs: the digest of every isomer's canonical
+// code, computed on the run's workers, in the order of each file. Both
+// inputs are read at once, each by a worker of its own while the others
+// digest what the readers hand them, so that a pipe never waits for the
+// other input and reading overlaps digesting.
 #pragma once
 
-#include <cstdint>
-#include <memory>
-#include <optional>
+#include <cstddef>
 #include <utility>
-#include <string>
-#include <string_view>
-#include <vector>
 
 #include "exact/input_file.h"
-#include "exact/isomer_entry.h"
-#include "exact/isomer_shape.h"
-#include "exact/worker_pool.h"
+#include "isomer_code/isomer_entry.h"
+#include "runtime/worker_pool.h"
 
 namespace kavenor::exact {
 
-// Reads `input` once, a graph file or planar code (told apart by the
-// planar code header at its start), into the digests of its isomers'
-// codes. Refuses the input naming the first isomer that cannot be read or
-// is not a 3-connected cubic plane graph. `threads` >= 1.
-FileDigests digestInput(InputFile& input, unsigned threads);
-
-// Reads the input `current` and then the one named `other_name`, opened
-// into `other`, as digestInput on each in turn (a refusal of `current`
-// comes before any of `other`, which is opened only after `current` has
-// been read, unless it is a regular file), on pool.size() threads. Two
-// regular graph files are read in one pass on the workers of `pool`.
-std::pair<FileDigests, FileDigests> digestInputs(InputFile& current, const std::string& other_name,
-                                                 std::optional<InputFile>& other, WorkerPool& pool);
-
-// The graph file read from the start, for an input that cannot be read by
-// place (a pipe, standard input from one; see graph_file_by_place.h for
-// the others): its first line is the header, then graph blocks each
-// ended by a separator line (see graph_block_text.h; the last one may end
-// with the file). `start` holds the bytes already read from `input`.
-FileDigests digestGraphFile(InputFile& input, std::string start, unsigned threads);
-
-// One thread's reading again of blocks of one input, by place. A block
-// that begins just past the one asked for before (the next isomers of a
-// file, in order) comes from a window read ahead in one call; any other is
-// read alone. Lifetime: one thread's; a view is valid until the next call.
-class BlockRereader {
- public:
-  // The `length` bytes at `offset` of `input` (always the same input);
-  // refuses as InputFile::readAt does when they cannot all be read.
-  std::string_view block(const InputFile& input, std::uint64_t offset, std::uint32_t length);
-
- private:
-  std::unique_ptr<char[]> window_;
-  std::size_t capacity_ = 0;
-  std::size_t size_ = 0;
-  std::uint64_t window_offset_ = 0;
-  std::uint64_t last_end_ = ~std::uint64_t{0};  // where the block asked for last ended
+// How the reading is cut up. The defaults serve every run; the tests
+// choose small pieces to put their edges everywhere.
+struct ReadingPlan {
+  std::size_t share_bytes = 0;                    // a graph file read by place: 0 for shareBytesFor
+  std::size_t chunk_bytes = std::size_t{16} << 20;  // a graph file read from the start, at a time
+  std::size_t batch_neighbours = std::size_t{1} << 16;  // planar code: neighbours per batch
+  bool from_the_start = false;  // read a graph file from the start even where it could be by place
 };
 
-// Recomputes into scratch.code the canonical code of isomer `number` of
-// `input` (whose digests are `digests`) from its block read again through
-// `rereader` (one per input).
-void recomputeCode(const InputFile& input, const FileDigests& digests, std::size_t number,
-                   IsomerScratch& scratch, BlockRereader& rereader,
-                   std::vector<std::int32_t>& neighbours);
+// What an input is, told from its first bytes (InputFile::start): planar
+// code when they begin with the planar code header or are planar code
+// without one (planar::beginsAsPlanarCode), otherwise a graph file.
+InputFormat formatOf(InputFile& input);
+
+// Reads `current` and `other` at once, a graph file or planar code each
+// (formatOf), into the digests of their isomers' codes. A graph file that
+// can be read by place is read in shares by every worker; one read from the
+// start (a pipe) and planar code are read by one worker a chunk or a batch
+// of graphs at a time, which the others digest; at most a few chunks or
+// batches per worker are held at once. Refuses (InputRefusal) the first
+// isomer, in the order of the file, that cannot be read or is not a
+// 3-connected cubic plane graph, or an input that cannot be read: one of
+// `current` before any of `other`. On one worker the inputs are read one
+// after the other.
+std::pair<FileDigests, FileDigests> digestInputs(InputFile& current, InputFile& other,
+                                                 WorkerPool& pool, const ReadingPlan& plan = {});
+
+// One input alone, as digestInputs reads each.
+FileDigests digestInput(InputFile& input, WorkerPool& pool, const ReadingPlan& plan = {});
 
 }  // namespace kavenor::exact

@@ -1,36 +1,15 @@
 #include "exact/relation_check.h"
 
-#include <charconv>
 #include <optional>
 
-#include "exact/graph_block_text.h"
 #include "exact/input_file.h"
+#include "isomer_code/graph_block_text.h"
+#include "relation/relation_layout.h"
+#include "relation/relation_records.h"
 
 namespace kavenor::exact {
 
 namespace {
-
-constexpr std::string_view kLinkedBefore = "Warning: The isomer";
-constexpr std::string_view kLinkedMiddle = " in another file has already linked to isomer";
-constexpr std::string_view kNoPartner = "????????";
-
-// The words of `line` separated by blanks.
-std::vector<std::string_view> wordsOf(std::string_view line) {
-  std::vector<std::string_view> words;
-  std::size_t at = 0;
-  while (true) {
-    at = line.find_first_not_of(" \t\r", at);
-    if (at == std::string_view::npos) return words;
-    const std::size_t end = std::min(line.find_first_of(" \t\r", at), line.size());
-    words.push_back(line.substr(at, end - at));
-    at = end;
-  }
-}
-
-bool numberOf(std::string_view word, std::int64_t& value) {
-  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-  return error == std::errc() && end == word.data() + word.size();
-}
 
 struct Warning {
   std::int64_t partner = 0;
@@ -44,17 +23,25 @@ class Checker {
 
   void line(std::string_view text, std::size_t number) {
     number_ = number;
-    const std::vector<std::string_view> words = wordsOf(text);
-    if (words.empty()) return;
-    if (text.starts_with(kLinkedBefore)) return warning(text);
-    std::int64_t isomer = 0;
-    std::int64_t partner = 0;
-    if (words.size() != 2 || !numberOf(words[0], isomer)) refuse("not a record of a relation file");
-    requireIn(isomer, classes_.current.size(), "current");
-    if (words[1] == kNoPartner) return noPartner(isomer);
-    if (!numberOf(words[1], partner)) refuse("not a record of a relation file");
-    requireIn(partner, classes_.other.size(), "other");
-    link(isomer, partner);
+    const relation::RelationRecord record = relation::readRelationRecord(text);
+    switch (record.kind) {
+      case relation::RecordKind::kBlank:
+        return;
+      case relation::RecordKind::kAlreadyLinked:
+        return warning(record);
+      case relation::RecordKind::kNotWarning:
+        refuse("not an already-linked warning");
+      case relation::RecordKind::kNotRecord:
+        if (record.first_number) requireIn(*record.first_number, classes_.current.size(), "current");
+        refuse("not a record of a relation file");
+      case relation::RecordKind::kNoPartner:
+        requireIn(record.isomer, classes_.current.size(), "current");
+        return noPartner(record.isomer);
+      case relation::RecordKind::kPair:
+        requireIn(record.isomer, classes_.current.size(), "current");
+        requireIn(record.partner, classes_.other.size(), "other");
+        return link(record.isomer, record.partner);
+    }
   }
 
   RelationCheck result;
@@ -80,17 +67,10 @@ class Checker {
     return partner == 0 ? std::string("none") : std::to_string(partner);
   }
 
-  void warning(std::string_view text) {
-    const std::vector<std::string_view> words = wordsOf(text);
-    Warning seen;
-    const std::size_t middle = text.find(kLinkedMiddle);
-    if (middle == std::string_view::npos || words.size() < 16 || !numberOf(words[3], seen.partner) ||
-        !numberOf(words[12], seen.earlier)) {
-      refuse("not an already-linked warning");
-    }
-    requireIn(seen.partner, classes_.other.size(), "other");
-    requireIn(seen.earlier, classes_.current.size(), "current");
-    warning_ = seen;
+  void warning(const relation::RelationRecord& record) {
+    requireIn(record.partner, classes_.other.size(), "other");
+    requireIn(record.earlier, classes_.current.size(), "current");
+    warning_ = Warning{record.partner, record.earlier};
   }
 
   void link(std::int64_t isomer, std::int64_t partner) {
@@ -134,7 +114,11 @@ class Checker {
 }  // namespace
 
 RelationCheck checkRelation(std::string_view text, const std::string& name,
-                            const ExactClasses& classes, const ExactPairing& pairing) {
+                            const std::string& current, const ExactClasses& classes,
+                            const ExactPairing& pairing) {
+  const std::string fault =
+      relation::relationLayoutFault(text, classes.current.size(), classes.other.size(), current);
+  if (!fault.empty()) throw InputRefusal(name + ": " + fault);
   Checker checker(name, classes, pairing);
   std::size_t number = 0;
   for (std::size_t at = 0, next = 0; at < text.size(); at = next) {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <atomic>
 
-#include "app/pairing_output.h"
 #include "command/command_error.h"
 #include "records/descriptor_sink.h"
-#include "records/record_sink.h"
 #include "records/run_stop.h"
+#include "records/string_sink.h"
+#include "relation/relation_records.h"
 
 namespace kavenor::exact {
 
@@ -17,16 +17,6 @@ constexpr int kRelationUnit = 11;
 constexpr std::size_t kLeastLinesPerPart = 1024;
 constexpr std::size_t kPartsPerWorker = 4;
 constexpr std::size_t kMostLinesPerPart = 2048;
-constexpr std::size_t kPairRecordBytes = 26;  // two fields of 12, then CR LF
-
-// Collects the records of one part of the file in memory.
-class PartSink : public RecordSink {
- public:
-  std::string text;
-
- protected:
-  void emit(std::string_view bytes) override { text.append(bytes); }
-};
 
 // The relation records of lines [first, first + count) of `lines` (isomer
 // k at k - 1) cut into consecutive parts, a few per worker of `pool`
@@ -37,17 +27,18 @@ std::vector<std::string> formatParts(const std::vector<PairingLine>& lines, std:
   const std::size_t part_count = std::clamp<std::size_t>(
       count / kLeastLinesPerPart, 1, std::size_t{pool.size()} * kPartsPerWorker);
   std::vector<std::string> parts(part_count);
+  const std::size_t record_bytes = relation::pairRecordBytes();
   std::atomic<std::size_t> next{0};
   pool.run([&](unsigned) {
     for (std::size_t part; (part = next++) < part_count;) {
       const std::size_t begin = first + count * part / part_count;
       const std::size_t end = first + count * (part + 1) / part_count;
-      PartSink sink;
-      sink.text.reserve((end - begin) * kPairRecordBytes);
+      StringSink sink;
+      sink.reserveText((end - begin) * record_bytes);
       for (std::size_t k = begin; k < end; ++k) {
-        writeRelationLine(static_cast<std::int32_t>(k + 1), lines[k], sink);
+        relation::writeRelationLine(static_cast<std::int32_t>(k + 1), lines[k], sink);
       }
-      parts[part] = std::move(sink.text);
+      parts[part] = sink.takeText();
     }
   });
   return parts;

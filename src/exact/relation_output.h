@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "command/output_file.h"
-#include "exact/exact_pairing.h"
-#include "exact/worker_pool.h"
+#include "isomer_code/exact_pairing.h"
+#include "runtime/worker_pool.h"
 
 namespace kavenor::exact {
 

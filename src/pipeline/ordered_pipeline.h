@@ -62,6 +62,12 @@ class PipelineStages {
 // - Batches: a flow computes up to batchSize() consecutive items at once.
 //   A worker takes that many where they are read and untaken, fewer only
 //   when reading has ended or the ring is full.
+//
+// Its workers are WorkerThreads of its own, not the run's WorkerPool: each
+// flow's buffers are had on the main flow before its thread starts (a flow
+// without them is not started), and the threads live for exactly one run
+// of items, for which the main flow reads and writes while they compute; a
+// pool that takes one job after another adds nothing to that.
 class OrderedPipeline {
  public:
   // `places`: the ring's size, items in flight at most; at least 1.

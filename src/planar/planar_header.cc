@@ -45,4 +45,13 @@ PlanarHeader readHeader(std::string_view start) {
                     ">>planar_code le<< and >>planar_code be<<");
 }
 
+bool beginsAsPlanarCode(std::string_view start) {
+  if (start.empty()) return false;
+  const auto first = static_cast<unsigned char>(start[0]);
+  const bool text_byte = first == '\t' || first == '\n' || first == '\r' || (first >= 0x20 && first != 0x7f);
+  if (!text_byte) return true;
+  const std::size_t list_end = std::min<std::size_t>(start.size(), std::size_t{first} + 1);
+  return start.substr(1, list_end - 1).find('\0') != std::string_view::npos;
+}
+
 }  // namespace kavenor::planar

@@ -30,4 +30,18 @@ inline constexpr std::size_t kHeaderScanLength = 18;
 // three, or that the input ends inside.
 PlanarHeader readHeader(std::string_view start);
 
+// Enough bytes for beginsAsPlanarCode to decide: the first list of a graph
+// of up to 255 vertices in the 1-byte form.
+inline constexpr std::size_t kContentScanLength = 256;
+
+// Whether `start`, the first bytes of an input without a header (at least
+// kContentScanLength of them, or the whole input when it is shorter), is
+// planar code rather than text, such as a graph file: its first byte,
+// the first graph's vertex count n or the 0 of the 2-byte form, is a byte
+// that no text begins with (a control byte other than a tab or a line
+// end), or a 0 ends the first vertex's list within the first n + 1 bytes
+// (text holds no 0 byte). True for every input that begins with a whole
+// first list, as planar code does, whatever its vertex count.
+bool beginsAsPlanarCode(std::string_view start);
+
 }  // namespace kavenor::planar

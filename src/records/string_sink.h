@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "records/record_sink.h"
 
@@ -14,6 +15,10 @@ class StringSink : public RecordSink {
  public:
   const std::string& text() const { return text_; }
   void clear() { text_.clear(); }
+  // Room for `bytes` of records without growing; std::bad_alloc without it.
+  void reserveText(std::size_t bytes) { text_.reserve(bytes); }
+  // The records collected, moved out: the sink is empty afterwards.
+  std::string takeText() { return std::exchange(text_, std::string()); }
 
  protected:
   void emit(std::string_view bytes) override { text_.append(bytes); }

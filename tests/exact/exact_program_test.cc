@@ -2,18 +2,22 @@
 // relation file's bytes, the report, the check of kavenor's own relation
 // file, and the exit statuses.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "exact/exact_fixtures.h"
+#include "isomer_code/isomer_fixtures.h"
 #include "faults/fault_support.h"
 #include "support/program_run.h"
 #include "support/temp_folder.h"
@@ -27,27 +31,6 @@ ProgramResult runExact(const TempFolder& folder, std::vector<std::string> argume
   options.binary = KAVENOR_EXACT_BINARY;
   options.arguments = std::move(arguments);
   return runProgram(folder.path(), input, options);
-}
-
-std::string pairRecord(int isomer, int partner) {
-  char record[40];
-  std::snprintf(record, sizeof record, "%12d%12d\r\n", isomer, partner);
-  return record;
-}
-
-std::string noPartnerRecord(int isomer) {
-  char record[40];
-  std::snprintf(record, sizeof record, "%12d  ????????\r\n", isomer);
-  return record;
-}
-
-std::string linkedRecord(int partner, int earlier) {
-  char record[120];
-  std::snprintf(record, sizeof record,
-                "Warning: The isomer%12d in another file has already linked to isomer%12d in "
-                "current file\r\n",
-                partner, earlier);
-  return record;
 }
 
 // The relation records of the renumbering map (`original new` per line).
@@ -167,7 +150,8 @@ TEST(ExactProgram, OutputDoesNotDependOnTheCores) {
 }
 
 // Under a process limit that leaves room for few threads (as an
-// unprivileged user of its own, so that the limit counts this run alone)
+// unprivileged user of its own when the suite runs as root, so that the
+// limit counts this run alone; otherwise as the user who runs the suite)
 // the pairing is computed with the workers that can be started: the same
 // files and report as without the limit, for a graph file read by place
 // and for planar code read as a stream.
@@ -190,7 +174,11 @@ TEST(ExactProgram, UnderAProcessLimitPairsWithTheWorkersItCanStart) {
       options.arguments = {current, "C60.w0d"};
       options.in_child = [processes] {
         const rlimit limit{processes, processes};
-        if (::setrlimit(RLIMIT_NPROC, &limit) != 0 || !becomeUser(kNobody - 30)) ::_exit(126);
+        // Root becomes the user; any other user is one already.
+        if (::setrlimit(RLIMIT_NPROC, &limit) != 0 ||
+            (::geteuid() == 0 && !becomeUser(kNobody - 30))) {
+          ::_exit(126);
+        }
       };
       const ProgramResult limited = runProgram(folder.path(), "", options);
       const std::string what = std::string(current) + ", " + std::to_string(processes) + " processes";
@@ -198,6 +186,159 @@ TEST(ExactProgram, UnderAProcessLimitPairsWithTheWorkersItCanStart) {
       EXPECT_EQ(limited.err, whole.err) << what;
       EXPECT_TRUE(folder.read("relat-exact.txt") == relation) << what;
       std::filesystem::remove(folder.path() / "relat-exact.txt");
+    }
+  }
+}
+
+// Planar code without its header is planar code by its content: a first
+// byte that cannot begin a graph file (C20: 20 vertices; the 2-byte form:
+// 0), or the 0 that ends the first vertex's list (C60: '<', 60 vertices).
+// It pairs as the same code with its header does.
+TEST(ExactProgram, ReadsPlanarCodeWithoutItsHeaderByItsContent) {
+  struct Headerless {
+    const char* planar;
+    const char* graph_file;
+  };
+  for (const Headerless& c : {Headerless{"tests/data/planar/C20.pc", "C20.w0d"},
+                              Headerless{"tests/data/planar/C60.pc", "examples/C60.w0d"},
+                              Headerless{"tests/data/planar/C40.twobyte-le.pc", "C40.w0d"}}) {
+    TempFolder folder;
+    const std::string code = dataText(c.planar);
+    ASSERT_EQ(code.find(">>planar_code"), 0u) << c.planar;
+    folder.write("with.pc", code);
+    folder.write("without.pc", code.substr(code.find("<<") + 2));
+    folder.copyData(c.graph_file, "set.w0d");
+    const ProgramResult with = runExact(folder, {"-o", "with.txt", "with.pc", "set.w0d"});
+    const ProgramResult without = runExact(folder, {"-o", "without.txt", "without.pc", "set.w0d"});
+    ASSERT_EQ(with.status, 0) << c.planar << ": " << with.err;
+    EXPECT_EQ(without.status, 0) << c.planar << ": " << without.err;
+    EXPECT_TRUE(folder.read("without.txt") == folder.read("with.txt")) << c.planar;
+  }
+}
+
+ProgramResult runShell(const TempFolder& folder, const std::string& script) {
+  ProgramOptions options;
+  options.binary = "/bin/sh";
+  options.arguments = {"-c", script};
+  options.timeout = std::chrono::seconds(60);
+  return runProgram(folder.path(), "", options);
+}
+
+// Planar code from a second process through a pipe gives the relation file
+// that the file gives; and both inputs are read at once: a current input
+// whose writer first feeds the other input (a named pipe) to its end is
+// read, where reading one input after the other would wait for ever.
+TEST(ExactProgram, APipeGivesTheSameRelationFileAndNeverWaitsForTheOtherInput) {
+  TempFolder folder;
+  folder.copyData("tests/data/planar/C60.pc", "C60.pc");
+  folder.copyData("examples/C60-renumbered.w0d", "twin.w0d");
+  const std::string exact = std::string("'") + KAVENOR_EXACT_BINARY + "'";
+  const ProgramResult file = runShell(folder, exact + " -o file.txt C60.pc twin.w0d");
+  ASSERT_EQ(file.status, 0) << file.err;
+  const ProgramResult piped =
+      runShell(folder, "cat C60.pc | " + exact + " -o piped.txt - twin.w0d");
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_TRUE(folder.read("piped.txt") == folder.read("file.txt"));
+  const ProgramResult both = runShell(
+      folder, "mkfifo other.fifo && { cat twin.w0d > other.fifo; cat C60.pc; } | " + exact +
+                  " -o both.txt - other.fifo");
+  EXPECT_EQ(both.status, 0) << both.err;
+  EXPECT_TRUE(folder.read("both.txt") == folder.read("file.txt"));
+}
+
+// An input rewritten in place while it is read (here the other input,
+// turned again and again between two orders of the same isomers, every
+// block the same length) is refused as changed, with status 2 and no
+// relation file, unless a run read one order throughout: then its
+// relation file is that order's. A run never reports a collision.
+TEST(ExactProgram, AnInputRewrittenWhileItIsReadIsRefusedAsChanged) {
+  const std::vector<Isomer> c80 = isomersOf(completeSetText("C80"));
+  std::vector<Isomer> turned(c80.begin() + 1, c80.end());
+  turned.push_back(c80.front());
+  const std::string orders[2] = {graphFileText(c80), graphFileText(turned)};
+  ASSERT_EQ(orders[0].size(), orders[1].size());
+  TempFolder folder;
+  folder.write("C80.w0d", orders[0]);
+  folder.write("other.w0d", orders[0]);
+  std::string relations[2];
+  for (int k = 0; k < 2; ++k) {
+    folder.write("other.w0d", orders[k]);
+    ASSERT_EQ(runExact(folder, {"C80.w0d", "other.w0d"}).status, 0);
+    relations[k] = folder.read("relat-exact.txt");
+  }
+  std::filesystem::remove(folder.path() / "relat-exact.txt");
+  std::atomic<bool> done{false};
+  std::thread rewriter([&] {
+    const std::string path = (folder.path() / "other.w0d").string();
+    for (int turn = 0; !done; turn = 1 - turn) {
+      const int fd = ::open(path.c_str(), O_WRONLY);
+      if (fd < 0) return;
+      const std::string& bytes = orders[turn];
+      for (std::size_t at = 0; at < bytes.size();) {
+        const ssize_t put = ::pwrite(fd, bytes.data() + at, bytes.size() - at, static_cast<off_t>(at));
+        if (put <= 0) break;
+        at += static_cast<std::size_t>(put);
+      }
+      ::close(fd);
+    }
+  });
+  int refused = 0;
+  for (int run = 0; run < 60 && refused == 0; ++run) {
+    const ProgramResult r = runExact(folder, {"C80.w0d", "other.w0d"});
+    EXPECT_EQ(r.err.find("digest collision found"), std::string::npos) << r.err;
+    if (r.status == 0) {
+      const std::string relation = folder.read("relat-exact.txt");
+      EXPECT_TRUE(relation == relations[0] || relation == relations[1]) << "run " << run;
+      std::filesystem::remove(folder.path() / "relat-exact.txt");
+      continue;
+    }
+    if (r.status == 2) {
+      // Read again, an isomer differs from its first reading; or, read
+      // while half rewritten, the first reading was no isomer at all.
+      EXPECT_NE(r.err.find("kavenor-exact: other.w0d: isomer "), std::string::npos) << r.err;
+      refused += r.err.find(" changed while it was read\n") != std::string::npos;
+      EXPECT_FALSE(folder.exists("relat-exact.txt"));
+      continue;
+    }
+    ADD_FAILURE() << "status " << r.status << ": " << r.err;
+  }
+  done = true;
+  rewriter.join();
+  EXPECT_GT(refused, 0) << "no run read the input while it changed";
+}
+
+// Under an address-space limit (ulimit -v) the pairing takes the workers
+// and the read-ahead that fit, from a file and from a pipe: from 16 MiB on
+// (C60) it pairs as without the limit; below, down to what the program's
+// libraries need to load, it stops with status 2 saying it is out of
+// memory; it never aborts.
+TEST(ExactProgram, UnderAnAddressSpaceLimitPairsOrStopsClearly) {
+  TempFolder folder;
+  folder.copyData("examples/C60.w0d", "C60.w0d");
+  folder.copyData("tests/data/planar/C60.pc", "C60.pc");
+  const ProgramResult whole = runExact(folder, {"-o", "whole.txt", "C60.pc", "C60.w0d"});
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  for (const bool piped : {false, true}) {
+    for (const rlim_t mib : {6, 8, 12, 16, 24, 32, 64}) {
+      ProgramOptions options;
+      options.binary = "/bin/sh";
+      options.arguments = {"-c", std::string(piped ? "cat C60.pc | " : "") + "'" +
+                                     KAVENOR_EXACT_BINARY + "' -o limited.txt " +
+                                     (piped ? "-" : "C60.pc") + " C60.w0d"};
+      options.in_child = [mib] {
+        const rlimit limit{mib << 20, mib << 20};
+        if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(126);
+      };
+      const ProgramResult r = runProgram(folder.path(), "", options);
+      const std::string what = std::to_string(mib) + " MiB" + (piped ? ", piped" : "");
+      if (mib >= 16) {
+        EXPECT_EQ(r.status, 0) << what << ": " << r.err;
+        EXPECT_TRUE(folder.read("limited.txt") == folder.read("whole.txt")) << what;
+      } else if (r.status != 0) {
+        EXPECT_EQ(r.status, 2) << what << ": " << r.err;
+        EXPECT_NE(r.err.find("kavenor-exact: out of memory"), std::string::npos) << what << ": " << r.err;
+      }
+      std::filesystem::remove(folder.path() / "limited.txt");
     }
   }
 }
@@ -282,11 +423,40 @@ TEST(ExactProgram, CheckListsTheCollisionsOfKavenorsRelationFile) {
             pairRecord(1, 1) + pairRecord(2, 2) + pairRecord(3, 3) + pairRecord(4, 4));
 }
 
+// kavenor's relation file cut by a real file-size limit of the kavenor run
+// (it keeps whole records, so every record there holds): the check refuses
+// it, says what is missing, and writes nothing.
+TEST(ExactProgram, CheckRefusesARelationFileCutByAFileSizeLimit) {
+  TempFolder folder;
+  folder.copyData("C100-collisions.w0d");
+  ProgramOptions options;
+  options.in_child = [] {
+    const rlimit limit{200, 200};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  };
+  const ProgramResult kavenor = runProgram(
+      folder.path(), answers({"C100-collisions.w0d", "100", "4", "0", "result.txt", ""}), options);
+  ASSERT_EQ(kavenor.status, 38) << kavenor.err;
+  ASSERT_EQ(folder.read("relat.txt"), pairRecord(1, 1) + linkedRecord(1, 1) + pairRecord(2, 1) +
+                                          pairRecord(3, 3));
+  const ProgramResult r = runExact(
+      folder, {"--check", "relat.txt", "C100-collisions.w0d", "C100-collisions.w0d"});
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_TRUE(r.err.ends_with("kavenor-exact: relat.txt: not one record per isomer of "
+                              "C100-collisions.w0d (4) in order: 1 missing (the first: isomer 4)\n"))
+      << r.err;
+  EXPECT_FALSE(folder.exists("relat-exact.txt"));
+}
+
 TEST(ExactProgram, CheckNamesAMissedPartnerAndPassesRightLinks) {
   TempFolder folder;
   folder.copyData("C20.w0d");
   folder.copyData("C40.w0d");
-  folder.write("relat.txt", pairRecord(1, 1) + noPartnerRecord(2) + "           3           3\n");
+  // Whole: one record per isomer, one with LF alone as line end.
+  std::string relation = pairRecord(1, 1) + noPartnerRecord(2) + "           3           3\n";
+  for (int k = 4; k <= 40; ++k) relation += pairRecord(k, k);
+  folder.write("relat.txt", relation);
   const ProgramResult r = runExact(folder, {"--check=relat.txt", "C40.w0d", "C40.w0d"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "missed partner: 2 -> 2\n");

@@ -18,10 +18,10 @@
 #include <string_view>
 #include <vector>
 
-#include "exact/canonical_code.h"
-#include "exact/code_digest.h"
-#include "exact/faces.h"
-#include "exact/isomer_shape.h"
+#include "isomer_code/canonical_code.h"
+#include "isomer_code/code_digest.h"
+#include "isomer_code/faces.h"
+#include "isomer_code/isomer_shape.h"
 
 namespace kavenor::fuzz {
 namespace exact_code {
