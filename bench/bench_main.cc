@@ -3,8 +3,9 @@
 // The benchmarks of the compute branch, its records, the matching phase
 // and a real run, each printing ratios measured in the same run, then a
 // summary with PASS or FAIL for each target. PART is any of memory, scale,
-// compute, records, matching, margin, conversion, reading, scaling, exact (all of them by
-// default). The exact benchmark works on the reading benchmark's file and pairs copies of it. The
+// compute, records, matching, margin, conversion, reading, scaling, exact, names (all of them by
+// default). The exact benchmark works on the reading benchmark's file and pairs copies of it; the
+// names benchmark names that file and the planar code KAVENOR_NAMES_DATA names, if any. The
 // reading benchmark reads the graph file that the environment variable
 // KAVENOR_READING_DATA names, else GRAPH_FILE. The part solver (not in the
 // default set) prints one line of solver figures and nothing else. Exit status 0 when every
@@ -27,6 +28,7 @@
 #include "matching_bench.h"
 #include "matching_scale_bench.h"
 #include "memory_bench.h"
+#include "names_bench.h"
 #include "read_rate_bench.h"
 #include "record_cost_bench.h"
 #include "solver_pass_bench.h"
@@ -96,6 +98,11 @@ int run(const std::string& graph, const std::string& reading_graph, const std::s
       runExactPlanarBench(std::filesystem::absolute(planar).string(), work, summary);
     }
   }
+  if (wanted("names")) {
+    // The C80 set, and the C100 planar code that KAVENOR_NAMES_DATA names.
+    const char* c100 = std::getenv("KAVENOR_NAMES_DATA");
+    runNamesBench({reading_graph, c100 != nullptr ? c100 : ""}, work, summary);
+  }
   if (wanted("reading") || wanted("scaling")) {
     const double rate = runReadRateBench(reading_graph, shapeOfGraphFile(reading_graph), summary);
     if (wanted("scaling")) runSolverScalingBench(loadGraphSet(reading_graph), rate, summary);
@@ -112,7 +119,7 @@ int main(int argc, char** argv) {
   if (argc < 3) {
     kavenor::reportLine(std::string("usage: ") + argv[0] +
                         " GRAPH_FILE WORK_FOLDER"
-                        " [memory|scale|compute|records|matching|margin|reading|scaling|exact|exact-planar|solver ...]");
+                        " [memory|scale|compute|records|matching|margin|reading|scaling|exact|exact-planar|names|solver ...]");
     return 2;
   }
   std::set<std::string> parts(argv + 3, argv + argc);

@@ -82,11 +82,10 @@ double computeBranchSeconds(const Segment& part, std::int32_t atoms, unsigned wo
     DescriptorSource source(graph.fd(), unitOf(Slot::kInput), part.path);
     DescriptorSink console(null.fd(), kConsoleOutputUnit, kConsoleOutputName);
     DescriptorSink results(result_file.fd(), unitOf(Slot::kResult), result_path);
-    AdjacencyMatrix matrix(atoms);
-    CheckedArray<double> spectrum(extentOf(atoms));
-    IsomerLoop loop(source, nullptr, console, results, atoms, matrix, spectrum.span(),
-                    std::span<double>(table, static_cast<std::size_t>(part.count)));
+    RunArrays arrays(atoms, part.count);
+    IsomerLoop loop({source, nullptr, console, results}, arrays);
     seconds = secondsOf([&] { loop.run(workers); });
+    std::copy(arrays.current.span().begin(), arrays.current.span().end(), table);
   }
   std::ifstream in(result_path, std::ios::binary);
   std::ostringstream bytes;

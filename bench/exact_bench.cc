@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "child_run.h"
 #include "isomer_code/graph_block_text.h"
 #include "stopwatch.h"
 
@@ -24,64 +25,7 @@ namespace {
 
 constexpr int kCopies = 53;
 
-struct Run {
-  int status = -1;
-  long peak_kib = 0;
-  double seconds = 0.0;
-  double cpu_seconds = 0.0;  // user and system time of the child
-};
-
 constexpr int kRatioPasses = 3;
-
-double secondsOfTime(const timeval& time) { return time.tv_sec + time.tv_usec / 1e6; }
-
-// Runs `arguments` (the program first) in `folder`, standard input from
-// `input` (or /dev/null), both output streams to files there.
-Run runProgram(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
-               const std::string& input, bool one_core = false) {
-  Run run;
-  run.seconds = secondsOf([&] {
-    std::fflush(stdout);
-    const pid_t child = ::fork();
-    if (child < 0) throw std::runtime_error("fork failed");
-    if (child == 0) {
-      if (::chdir(folder.c_str()) != 0) ::_exit(126);
-      if (one_core) {
-        cpu_set_t first{};
-        CPU_ZERO(&first);
-        CPU_SET(0, &first);
-        if (::sched_getaffinity(0, sizeof first, &first) == 0) {
-          for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-            if (!CPU_ISSET(cpu, &first)) continue;
-            CPU_ZERO(&first);
-            CPU_SET(cpu, &first);
-            break;
-          }
-        }
-        if (::sched_setaffinity(0, sizeof first, &first) != 0) ::_exit(126);
-      }
-      const int in = ::open(input.empty() ? "/dev/null" : input.c_str(), O_RDONLY);
-      const int out = ::open("console.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int err = ::open("errors.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (in < 0 || out < 0 || err < 0) ::_exit(126);
-      ::dup2(in, 0);
-      ::dup2(out, 1);
-      ::dup2(err, 2);
-      std::vector<char*> argv;
-      for (const std::string& word : arguments) argv.push_back(const_cast<char*>(word.c_str()));
-      argv.push_back(nullptr);
-      ::execv(argv[0], argv.data());
-      ::_exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (::wait4(child, &status, 0, &usage) != child) throw std::runtime_error("wait4 failed");
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.peak_kib = usage.ru_maxrss;
-    run.cpu_seconds = secondsOfTime(usage.ru_utime) + secondsOfTime(usage.ru_stime);
-  });
-  return run;
-}
 
 std::string textOf(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

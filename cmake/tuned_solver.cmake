@@ -128,13 +128,16 @@ else()
   message(STATUS "Solver: the system's LAPACK, as the tuned build is not possible: ${problem}")
   file(WRITE ${KAVENOR_SOLVER_NOTE} "system\n${problem}\n")
   # A fallback nobody asked for must not pass unseen among the configure
-  # lines: the programs give the same output, at about half the speed.
+  # lines: what calls DSYEV gives the same output, at about half the speed.
   if(KAVENOR_TUNED_SOLVER)
     message(WARNING
       "The tuned solver library cannot be built: ${problem}. This build links "
-      "the system's LAPACK instead: the same Fingerprints, at about half the "
-      "speed. Remove the cause and configure again to get the tuned "
-      "library, or configure with -DKAVENOR_TUNED_SOLVER=OFF to ask for "
-      "this build.")
+      "the system's LAPACK instead: the programs still compute every spectrum "
+      "with their own eigenvalue kernel, but a build with "
+      "KAVENOR_SPECTRUM_BY_DSYEV=ON calls the system's DSYEV (the same "
+      "Fingerprints, at about half the speed), and the solver tests compare "
+      "the kernel with the system's LAPACK alone. Remove the cause and "
+      "configure again to get the tuned library, or configure with "
+      "-DKAVENOR_TUNED_SOLVER=OFF to ask for this build.")
   endif()
 endif()

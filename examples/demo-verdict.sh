@@ -3,9 +3,10 @@
 # the exit statuses of both runs (statuses.txt), the pairs of relat.txt
 # against MAP (one line "original new" per isomer), the warnings of the
 # console (console.txt) and the reports on standard error (errors.txt), and
-# which solver library BINARY loads, with the reason from SOLVER_NOTE (the
-# build's solver-build.txt: "tuned", or "system" and why) when it is the
-# system's LAPACK.
+# what computes the spectra: the program's own eigenvalue kernel, or DSYEV
+# of the solver library that BINARY loads, with the reason from SOLVER_NOTE
+# (the build's solver-build.txt: "tuned", or "system" and why) when that
+# is the system's LAPACK.
 #
 # Usage: demo-verdict.sh FOLDER MAP BINARY [SOLVER_NOTE]
 # Exit status 0 when both runs ended with 0, every isomer of MAP is paired
@@ -76,30 +77,41 @@ else
   fault "warnings"
 fi
 
-# The solver library that the program loads.
+# What computes the spectra: the program's own eigenvalue kernel, which
+# loads no LAPACK library, or (a build with KAVENOR_SPECTRUM_BY_DSYEV=ON)
+# DSYEV of the solver library that the program loads.
 kind=""
 reason=""
 if [ -n "$note" ] && [ -f "$note" ]; then
   kind=$(sed -n 1p "$note")
   reason=$(sed -n 2p "$note")
 fi
-library=$(ldd "$binary" 2>/dev/null | awk '$1 ~ /^(libkavenor-lapack|liblapack)\.so/ { print $3; exit }')
 fallback=no
+if ! libraries=$(ldd "$binary" 2>/dev/null); then
+  echo "solver:    unknown: ldd cannot read $binary"
+  fault "no solver found"
+  libraries=""
+fi
+library=$(printf '%s\n' "$libraries" | awk '$1 ~ /^(libkavenor-lapack|liblapack)\.so/ { print $3; exit }')
 case "$library" in
-  */glibc-hwcaps/x86-64-v3/libkavenor-lapack.so)
-    echo "solver:    the tuned solver library, x86-64-v3 build ($library)" ;;
-  */libkavenor-lapack.so)
-    echo "solver:    the tuned solver library, baseline x86-64 build, as this processor lacks x86-64-v3 ($library)" ;;
   "")
-    echo "solver:    unknown: ldd names no LAPACK library of $binary"
-    fault "no solver library found" ;;
+    [ -n "$libraries" ] &&
+      echo "solver:    the program's own eigenvalue kernel (DSYEV's eigenvalue arithmetic, bit for bit; no LAPACK library is loaded)"
+    if [ "$kind" = system ] && [ "$reason" != "KAVENOR_TUNED_SOLVER is OFF" ]; then
+      echo "note:      the build's solver library (for DSYEV: KAVENOR_SPECTRUM_BY_DSYEV=ON, and the tests) is the"
+      echo "           system's LAPACK, as the tuned build was not possible: ${reason:-see the configure output}."
+    fi ;;
+  */glibc-hwcaps/x86-64-v3/libkavenor-lapack.so)
+    echo "solver:    DSYEV of the tuned solver library, x86-64-v3 build ($library)" ;;
+  */libkavenor-lapack.so)
+    echo "solver:    DSYEV of the tuned solver library, baseline x86-64 build, as this processor lacks x86-64-v3 ($library)" ;;
   *)
     real=$(readlink -f "$library")
     if [ "$reason" = "KAVENOR_TUNED_SOLVER is OFF" ]; then
-      echo "solver:    the system's LAPACK ($real), as the build asked (KAVENOR_TUNED_SOLVER=OFF)"
+      echo "solver:    DSYEV of the system's LAPACK ($real), as the build asked (KAVENOR_TUNED_SOLVER=OFF)"
     else
       fallback=yes
-      echo "solver:    WARNING: the system's LAPACK ($real), not the tuned solver library,"
+      echo "solver:    WARNING: DSYEV of the system's LAPACK ($real), not of the tuned solver library,"
       echo "           as the tuned build was not possible: ${reason:-see the configure output (the line \"-- Solver: ...\")}."
       echo "           The Fingerprints are the same; the tuned library is about twice as fast."
       echo "           Remove the cause and configure again (see doc/design.md)."

@@ -48,17 +48,18 @@ void writeBanner() {
 
 // Resumed, the output files keep what an earlier run of the job left, and
 // the loop goes on after the isomers that are whole in them.
-void computeBranch(std::int32_t atoms, RunArrays& arrays, OutsideFlows* outside, bool resume) {
+void computeBranch(RunArrays& arrays, OutsideFlows* outside, bool resume) {
   ActiveRoutine active("app");
   bool listing = askInteger(messages::kAskListing) == 1;
   const OpenStatus output = resume ? OpenStatus::kKeep : OpenStatus::kReplace;
   if (listing) openSlot(Slot::kListing, messages::kListingFile, output);
   openSlot(Slot::kResult, messages::kResultFile, output);
   say(messages::kPleaseWait);
-  IsomerLoop loop(slotSource(Slot::kInput), listing ? &slotSink(Slot::kListing) : nullptr,
-                  consoleOutput(), slotSink(Slot::kResult), atoms, arrays.matrix,
-                  arrays.spectrum.span(), arrays.current.span(), outside);
-  if (resume) resumeFromFiles(loop, arrays.current.span(), atoms, listing);
+  const IsomerFiles files{slotSource(Slot::kInput),
+                          listing ? &slotSink(Slot::kListing) : nullptr, consoleOutput(),
+                          slotSink(Slot::kResult)};
+  IsomerLoop loop(files, arrays, outside);
+  if (resume) resumeFromFiles(loop, arrays, listing);
   loop.run(usableSolverThreads());
   closeSlot(Slot::kInput);
   closeSlot(Slot::kListing);
@@ -103,7 +104,7 @@ void runSteps(OutsideFlows* outside, bool resume) {
     loadFingerprintTable(slotSource(Slot::kInput), arrays.current.span());
     closeSlot(Slot::kInput);
   } else {
-    computeBranch(atoms, arrays, outside, resume);
+    computeBranch(arrays, outside, resume);
   }
   name = askFileName(messages::kAskOtherFile);
   openSlot(Slot::kInput, name, OpenStatus::kOld);

@@ -1,11 +1,12 @@
 #include "app/resumed_files.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <utility>
 
 #include "app/messages.h"
 #include "records/numeric_fields.h"
-#include "records/record_source.h"
 #include "records/run_stop.h"
 #include "records/string_source.h"
 #include "runtime/file_slots.h"
@@ -15,26 +16,6 @@
 
 namespace kavenor {
 namespace {
-
-// The kept records of result.txt as a source, for reading their
-// Fingerprints back as a fingerprint file is read.
-class KeptRecords : public RecordSource {
- public:
-  explicit KeptRecords(std::string_view records)
-      : RecordSource(unitOf(Slot::kResult), slotFileName(Slot::kResult)), rest_(records) {}
-
- protected:
-  bool readLine(std::string& line) override {
-    if (rest_.empty()) return false;
-    const std::size_t end = std::min(rest_.find('\n'), rest_.size());
-    line.append(rest_.substr(0, end));
-    rest_.remove_prefix(std::min(end + 1, rest_.size()));
-    return true;
-  }
-
- private:
-  std::string_view rest_;
-};
 
 [[noreturn]] void refuse(Slot slot, const std::string& reason) {
   stopRunBecause(StopCode::kResumeRefused, unitOf(slot), slotFileName(slot), reason);
@@ -63,8 +44,10 @@ std::string wholeRecords(std::size_t isomers) {
 
 // Refuses the resume when isomer `isomer` computed again differs from what
 // the files hold at its place.
-void requireSame(std::int32_t isomer, const std::string& record, const std::string& block,
+void requireSame(std::int32_t isomer, const IsomerLoop::Recomputed& again,
                  const std::string& records, bool listing) {
+  const std::string& record = again.record;
+  const std::string& block = again.block;
   const auto k = static_cast<std::uint64_t>(isomer - 1);
   std::string text(messages::kResumeDiffers);
   text.append(" ").append(std::to_string(isomer)).append(messages::kResumeDiffersEnd);
@@ -78,23 +61,21 @@ void requireSame(std::int32_t isomer, const std::string& record, const std::stri
 
 }  // namespace
 
-std::int32_t resumeFromFiles(IsomerLoop& loop, std::span<double> table, std::int32_t atoms,
-                             bool listing) {
+std::int32_t resumeFromFiles(IsomerLoop& loop, RunArrays& arrays, bool listing) {
   ActiveRoutine active("app");
-  const std::string records = wholeRecords(table.size());
+  std::string records = wholeRecords(arrays.current.size());
   std::uint64_t done = records.size() / kFingerprintRecordLength;
-  const std::uint64_t block_length = atoms > 0 ? adjacencyListingLength(atoms) : 0;
+  const std::uint64_t block_length = arrays.atoms > 0 ? adjacencyListingLength(arrays.atoms) : 0;
   if (listing) {
     done = block_length == 0 ? 0 : std::min(done, slotFileLength(Slot::kListing) / block_length);
   }
   const auto kept = static_cast<std::int32_t>(done);
   if (kept > 0) {
-    loop.skipDone(kept, [&](std::int32_t isomer, const std::string& record,
-                            const std::string& block) {
-      requireSame(isomer, record, block, records, listing);
-    });
-    KeptRecords source(records);
-    loadFingerprintTable(source, table.first(done));
+    // Isomer 1 is checked before the blocks after it are read.
+    requireSame(1, loop.skipTo(1), records, listing);
+    if (kept > 1) requireSame(kept, loop.skipTo(kept), records, listing);
+    StringSource source(std::move(records), unitOf(Slot::kResult), slotFileName(Slot::kResult));
+    loadFingerprintTable(source, arrays.current.span().first(done));
   }
   cutSlotTo(Slot::kResult, done * kFingerprintRecordLength);
   if (listing) cutSlotTo(Slot::kListing, done * block_length);

@@ -2,9 +2,9 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 
 #include "app/isomer_loop.h"
+#include "app/run_arrays.h"
 
 namespace kavenor {
 
@@ -12,14 +12,13 @@ namespace kavenor {
 // with their bytes kept: takes the isomers that are whole in each file (the
 // whole records of result.txt, the whole blocks of isomat.txt) as done,
 // checks that they are this graph file's (every record numbered at its
-// place, no more records than `table` has entries, and isomers 1 and the
-// last done computed again by `loop`, equal byte for byte to their records
-// and blocks), then cuts both files back to the done isomers and lets
-// writing go on after them. Their Fingerprints are read back into `table`.
-// A check that fails is the resume stop; it leaves both files as they were.
-// Returns the number of done isomers; with none the files are emptied, as
-// a run that is not resumed empties them.
-std::int32_t resumeFromFiles(IsomerLoop& loop, std::span<double> table, std::int32_t atoms,
-                             bool listing);
+// place, no more records than the current FingerprintTable of `arrays` has
+// entries, and isomers 1 and the last done computed again by `loop`, equal
+// byte for byte to their records and blocks), then cuts both files back to
+// the done isomers and lets writing go on after them. Their Fingerprints
+// are read back into the table. A check that fails is the resume stop; it
+// leaves both files as they were. Returns the number of done isomers; with
+// none the files are emptied, as a run that is not resumed empties them.
+std::int32_t resumeFromFiles(IsomerLoop& loop, RunArrays& arrays, bool listing);
 
 }  // namespace kavenor

@@ -3,7 +3,8 @@
 namespace kavenor {
 
 RunArrays::RunArrays(std::int32_t atoms, std::int32_t isomers)
-    : matrix(atoms),
+    : atoms(atoms),
+      matrix(atoms),
       spectrum(extentOf(atoms)),
       current(extentOf(isomers)),
       other(extentOf(isomers)),

@@ -15,6 +15,8 @@ struct RunArrays {
   // had, stops the run. The tables start at zero.
   RunArrays(std::int32_t atoms, std::int32_t isomers);
 
+  // The atom count as typed (also below 1, which the solver refuses).
+  std::int32_t atoms;
   AdjacencyMatrix matrix;
   CheckedArray<double> spectrum;
   CheckedArray<double> current;

@@ -19,6 +19,12 @@ OrderedPipeline::OrderedPipeline(PipelineStages& stages, std::int64_t items,
   main_computes_ = threads_.size() >= availableCores();
 }
 
+OrderedPipeline::OrderedPipeline(PipelineStages& stages, std::int64_t items)
+    : stages_(stages), items_(items), places_(1), main_computes_(true) {
+  done_.assign(places_, false);
+  if (!stages_.prepareFlow(0)) throw std::bad_alloc();
+}
+
 OrderedPipeline::~OrderedPipeline() {
   close();
   for (WorkerThread& thread : threads_) thread.join();
@@ -125,9 +131,14 @@ bool OrderedPipeline::computeUntaken() {
     if (done_[placeOf(next_write_)] || next_compute_ >= next_read_) return false;
     number = next_compute_++;
   }
-  stages_.compute(placeOf(number), 0);
+  computeOne(number, 0);
   markDone(number);
   return true;
+}
+
+void OrderedPipeline::computeOne(std::int64_t number, unsigned flow) {
+  const std::size_t place = placeOf(number);
+  stages_.compute({&place, 1}, flow);
 }
 
 void OrderedPipeline::work(unsigned flow) {
@@ -140,7 +151,7 @@ void OrderedPipeline::work(unsigned flow) {
       if (closing_) return;
       number = next_compute_++;
     }
-    stages_.compute(placeOf(number), flow);
+    computeOne(number, flow);
     // The main flow waits for its next item to write and no other.
     if (markDone(number)) finished_.notify_one();
   }

@@ -9,6 +9,7 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <span>
 #include <vector>
 
 #include "runtime/worker_thread.h"
@@ -27,9 +28,11 @@ class PipelineStages {
   // false when they cannot be had. Flows are prepared in rising order from
   // 0, the main flow's own, which must be had (false gives std::bad_alloc).
   virtual bool prepareFlow(unsigned flow) = 0;
-  // Any computing flow: computes the item at `place` with the buffers of
-  // `flow`. Raises nothing.
-  virtual void compute(std::size_t place, unsigned flow) = 0;
+  // Any computing flow: computes the items at `places` (consecutive items
+  // in rising order, one or more) with the buffers of `flow`. Raises
+  // nothing, but for the one flow (see the one-flow constructor), whose
+  // stop is raised again by run() at once.
+  virtual void compute(std::span<const std::size_t> places, unsigned flow) = 0;
   // Main flow: writes item `number` from `place`. May raise a stop.
   virtual void write(std::int64_t number, std::size_t place) = 0;
 };
@@ -46,7 +49,7 @@ class PipelineStages {
 //   main flow handles them whatever it is doing.
 // - Fewer workers: a worker whose buffers or thread cannot be had is not
 //   started; with none started (workers() == 0) and no flow from outside,
-//   the caller goes on in one flow without the pipeline.
+//   the caller goes on with a pipeline of one flow.
 // - Flows from outside (other processes) take items in batches with
 //   takeItems() and hand them back with finishItem(); the ring must hold
 //   what they may have taken besides what the pipeline's own flows need.
@@ -64,6 +67,10 @@ class OrderedPipeline {
   // `places`: the ring's size, items in flight at most; at least 1.
   OrderedPipeline(PipelineStages& stages, std::int64_t items, std::size_t places,
                   unsigned workers);
+  // One flow: the main flow reads, computes (as flow 0) and writes each
+  // item in turn, item k + 1 read only after item k is written; no worker
+  // thread, and no item for flows from outside. The promises above hold.
+  OrderedPipeline(PipelineStages& stages, std::int64_t items);
   // Ends and joins the worker threads.
   ~OrderedPipeline();
   OrderedPipeline(const OrderedPipeline&) = delete;
@@ -107,6 +114,7 @@ class OrderedPipeline {
   void writeFinished();
   bool markDone(std::int64_t number);
   bool computeUntaken();
+  void computeOne(std::int64_t number, unsigned flow);
   void work(unsigned flow);
 
   PipelineStages& stages_;

@@ -4,9 +4,11 @@
 
 namespace kavenor {
 
-// 1 for a build known not to be safe under concurrent calls (a serial
-// OpenBLAS); otherwise `wanted`. A build with threads of its own is set to
-// one thread per call, so that worker threads do not multiply.
+// `wanted` where the program computes the spectra itself; in a build that
+// calls DSYEV (KAVENOR_SPECTRUM_BY_DSYEV): 1 for a LAPACK known not to be
+// safe under concurrent calls (a serial OpenBLAS), otherwise `wanted`; an
+// OpenBLAS with threads of its own is set to one thread per call, so that
+// worker threads do not multiply.
 unsigned solverThreadLimit(unsigned wanted);
 
 // Threads that may compute spectra at once in this process: the cores it may

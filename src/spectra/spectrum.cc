@@ -1,6 +1,6 @@
 #include "spectra/spectrum.h"
 
-#include "spectra/lapack.h"
+#include "spectra/solver_argument_report.h"
 
 namespace kavenor {
 
@@ -9,12 +9,11 @@ CheckedArray<double> solverWorkspace(std::int32_t atoms) {
   return CheckedArray<double>(extentOf(length));
 }
 
-void computeSpectrum(double* matrix, std::int32_t atoms, double* spectrum,
-                     double* workspace) {
-  const int n = atoms;
-  const int lwork = 3 * atoms - 1;
-  int status = 0;
-  dsyev_("V", "U", &n, matrix, &n, spectrum, workspace, &lwork, &status, 1, 1);
+void checkSolverOrder(std::int32_t atoms) {
+  if (atoms > 0) return;
+  // DSYEV's own check: the order (argument 3) below 0, or the leading
+  // dimension (argument 5) below 1.
+  reportIllegalSolverArgument("DSYEV", atoms < 0 ? 3 : 5);
 }
 
 }  // namespace kavenor

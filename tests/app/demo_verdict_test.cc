@@ -1,6 +1,7 @@
 // The demo's verdict (examples/run-demo.sh, examples/demo-verdict.sh): a
-// real demo run with this build's program says what the build is (the tuned
-// solver library, or loudly the system's LAPACK and why) and passes; the
+// real demo run with this build's program says what computes the spectra
+// (the program's own kernel, or DSYEV of the tuned solver library, or
+// loudly of the system's LAPACK and why) and passes; the
 // files of a good run, broken one way at a time, fail the verdict and say
 // what broke.
 #include <gtest/gtest.h>
@@ -71,11 +72,50 @@ ProgramResult verdictOn(const TempFolder& folder) {
                                    KAVENOR_SOLVER_NOTE});
 }
 
-TEST(DemoVerdict, AGoodRunPassesAndSaysWhichSolverRan) {
+// The verdict's lines on what computed the spectra, for a program that
+// calls DSYEV (`dsyev`) or computes with the kernel, in this build.
+void expectSolverLines(const std::string& out, bool dsyev) {
+  const std::vector<std::string> note = solverNote();
+  ASSERT_FALSE(note.empty());
+  const bool system = note[0] == "system";
+  if (system) {
+    ASSERT_EQ(note.size(), 2u);
+  }
+  if (!dsyev) {
+    // The kernel loads no LAPACK library; a build whose solver library is
+    // the system's says so, with the reason.
+    EXPECT_TRUE(contains(out, "solver:    the program's own eigenvalue kernel (")) << out;
+    EXPECT_EQ(contains(out, "note:      the build's solver library"), system) << out;
+  } else if (!system) {
+    EXPECT_TRUE(contains(out, "solver:    DSYEV of the tuned solver library, ")) << out;
+  } else {
+    // The fallback is said loudly, with the configure step's reason.
+    EXPECT_TRUE(contains(out, "solver:    WARNING: DSYEV of the system's LAPACK (")) << out;
+    EXPECT_TRUE(contains(out, "on the system's LAPACK (see solver)\n")) << out;
+  }
+  if (system) {
+    EXPECT_TRUE(contains(out, note[1])) << out;
+  }
+  if (!dsyev || !system) {
+    EXPECT_TRUE(contains(out, "verdict:   every isomer paired with its renumbered twin, no warning\n"))
+        << out;
+  }
+}
+
+ProgramResult demoOf(const TempFolder& folder, const std::string& binary) {
+  return runScript(folder.path(), {kExamples + "/run-demo.sh", binary, (folder / "demo").string(),
+                                   KAVENOR_SOLVER_NOTE});
+}
+
+#ifdef KAVENOR_SPECTRUM_BY_DSYEV
+constexpr bool kProgramCallsDsyev = true;
+#else
+constexpr bool kProgramCallsDsyev = false;
+#endif
+
+TEST(DemoVerdict, AGoodRunPassesAndSaysWhatComputedTheSpectra) {
   TempFolder folder;
-  const ProgramResult run =
-      runScript(folder.path(), {kExamples + "/run-demo.sh", KAVENOR_BINARY,
-                                (folder / "demo").string(), KAVENOR_SOLVER_NOTE});
+  const ProgramResult run = demoOf(folder, KAVENOR_BINARY);
   const std::string& out = run.out;
   ASSERT_EQ(run.status, 0) << out << run.err;
   EXPECT_EQ(run.err, "");
@@ -89,19 +129,16 @@ TEST(DemoVerdict, AGoodRunPassesAndSaysWhichSolverRan) {
   EXPECT_TRUE(contains(out, "pairs:     1812 of 1812 isomers paired, 0 without partner\n")) << out;
   EXPECT_TRUE(contains(out, "the map:   every pair agrees with C60-renumbered.map\n")) << out;
   EXPECT_TRUE(contains(out, "warnings:  none\n")) << out;
+  expectSolverLines(out, kProgramCallsDsyev);
+}
 
-  const std::vector<std::string> note = solverNote();
-  ASSERT_FALSE(note.empty());
-  if (note[0] == "tuned") {
-    EXPECT_TRUE(contains(out, "solver:    the tuned solver library, ")) << out;
-    EXPECT_TRUE(contains(out, "verdict:   every isomer paired with its renumbered twin, no warning\n")) << out;
-  } else {
-    // The fallback is said, with the configure step's reason.
-    ASSERT_EQ(note.size(), 2u);
-    EXPECT_TRUE(contains(out, "solver:    WARNING: the system's LAPACK (")) << out;
-    EXPECT_TRUE(contains(out, note[1])) << out;
-    EXPECT_TRUE(contains(out, "on the system's LAPACK (see solver)\n")) << out;
-  }
+// The program as a build that calls DSYEV: the verdict names the solver
+// library it loads (in the fallback build, loudly, the system's LAPACK).
+TEST(DemoVerdict, ABuildThatCallsDsyevNamesItsSolverLibrary) {
+  TempFolder folder;
+  const ProgramResult run = demoOf(folder, KAVENOR_BY_DSYEV_BINARY);
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  expectSolverLines(run.out, true);
 }
 
 struct Breakage {

@@ -44,16 +44,14 @@ LoopOutput runLoop(const std::string& graph_text, std::int32_t isomers, unsigned
                    OutsideFlows* outside = nullptr) {
   StringSource graph(graph_text);
   StringSink console, results, listing;
-  AdjacencyMatrix matrix(kAtoms);
-  std::vector<double> spectrum(kAtoms);
-  LoopOutput output;
-  output.table.assign(static_cast<std::size_t>(isomers), 0.0);
-  IsomerLoop loop(graph, &listing, console, results, kAtoms, matrix, spectrum, output.table,
-                  outside);
+  RunArrays arrays(kAtoms, isomers);
+  IsomerLoop loop({graph, &listing, console, results}, arrays, outside);
   loop.run(workers);
+  LoopOutput output;
   output.console = console.text();
   output.results = results.text();
   output.listing = listing.text();
+  output.table.assign(arrays.current.span().begin(), arrays.current.span().end());
   return output;
 }
 

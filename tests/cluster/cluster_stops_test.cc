@@ -21,13 +21,14 @@ std::string longAnswers() {
   return answers({kLongGraph, "60", std::to_string(kLongIsomers), "1", "result.txt", ""});
 }
 
-// The program under mpirun with three ranks, with `arguments`.
+// The program under mpirun with the tests' ranks, with `arguments`.
 ProgramOptions underMpirun(const std::vector<std::string>& arguments) {
   ::setenv("OMPI_ALLOW_RUN_AS_ROOT", "1", 1);
   ::setenv("OMPI_ALLOW_RUN_AS_ROOT_CONFIRM", "1", 1);
   ProgramOptions options;
   options.binary = KAVENOR_MPIEXEC;
-  options.arguments = {"-q", "-n", "3", "--oversubscribe", KAVENOR_BINARY};
+  options.arguments = {"-q", "-n", std::to_string(KAVENOR_TEST_RANKS), "--oversubscribe",
+                       KAVENOR_BINARY};
   options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
   options.timeout_signal = SIGTERM;
   return options;

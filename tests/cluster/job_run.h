@@ -19,7 +19,7 @@ inline constexpr int kC60IsomerCount = 1812;
 // mpirun with `ranks` ranks over the transport `btl` alone. Open MPI
 // refuses to start as root (as CI runs) unless allowed in its environment,
 // which this sets for the test process and so for what it starts.
-std::vector<std::string> launcher(const std::string& btl, int ranks = 3);
+std::vector<std::string> launcher(const std::string& btl, int ranks = KAVENOR_TEST_RANKS);
 
 // Runs `command` (a launcher and what it starts) instead of kavenor itself;
 // an empty command leaves kavenor.

@@ -1,6 +1,7 @@
-// The build without MPI started by a real launcher with three tasks: every
-// task refuses before the dialogue with the line that names the MPI build
-// (unless mpirun ended it first), and nothing is opened.
+// The build without MPI started by a real launcher with the tests' task
+// count (KAVENOR_TEST_RANKS, tests/CMakeLists.txt): every task refuses
+// before the dialogue with the line that names the MPI build (unless
+// mpirun ended it first), and nothing is opened.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -37,7 +38,8 @@ TEST(PlainBuildUnderALauncher, EveryTaskRefuses) {
   folder.copyData("C20.w0d");
   ProgramOptions options;
   options.binary = mpirun;
-  options.arguments = {"-q", "-n", "3", "--oversubscribe", KAVENOR_BINARY};
+  options.arguments = {"-q", "-n", std::to_string(KAVENOR_TEST_RANKS), "--oversubscribe",
+                       KAVENOR_BINARY};
   options.timeout = std::chrono::seconds(60);
   options.timeout_signal = SIGTERM;
   ProgramResult run =
@@ -48,9 +50,13 @@ TEST(PlainBuildUnderALauncher, EveryTaskRefuses) {
   // Every task that writes anything writes the refusal; mpirun ends the
   // other tasks once the first has ended with its status, so some may be
   // ended before they write.
-  EXPECT_FALSE(run.err.empty());
-  EXPECT_TRUE(run.err == line || run.err == line + line || run.err == line + line + line)
-      << run.err;
+  bool refused = false;
+  std::string lines;
+  for (int task = 1; task <= KAVENOR_TEST_RANKS; ++task) {
+    lines += line;
+    refused = refused || run.err == lines;
+  }
+  EXPECT_TRUE(refused) << run.err;
   EXPECT_NE(run.status, 0);
   EXPECT_EQ(run.out, "");
   for (const char* file : {"result.txt", "isomat.txt", "relat.txt"}) {

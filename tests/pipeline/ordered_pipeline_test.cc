@@ -1,6 +1,7 @@
 // The ordered pipeline on toy items: order of writing, stops in reading and
-// writing, fewer workers than wanted, computing flows from outside, and the
-// keyboard interrupts kept away from the workers.
+// writing, fewer workers than wanted, computing flows from outside, the
+// keyboard interrupts kept away from the workers, and the one flow's order
+// of steps and stops.
 #include "pipeline/ordered_pipeline.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <exception>
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -31,13 +33,13 @@ class ToyStages : public PipelineStages {
     numbers_[place] = number;
   }
   bool prepareFlow(unsigned flow) override { return flow <= flows_to_grant_; }
-  void compute(std::size_t place, unsigned flow) override {
+  void compute(std::span<const std::size_t> places, unsigned flow) override {
     if (flow != 0) {
       sigset_t blocked;
       pthread_sigmask(SIG_BLOCK, nullptr, &blocked);
       if (sigismember(&blocked, SIGINT) != 1) interrupts_reach_a_worker = true;
     }
-    values_[place] = valueOf(numbers_[place]);
+    for (std::size_t place : places) values_[place] = valueOf(numbers_[place]);
   }
   void write(std::int64_t number, std::size_t place) override {
     if (number == write_fails_at) throw std::runtime_error("write " + std::to_string(number));
@@ -163,6 +165,70 @@ TEST(OrderedPipeline, AbandonedOutsideItemsEndTheRunAfterTheItemsBeforeThem) {
   EXPECT_THROW(pipeline.run(), std::runtime_error);
   outside.join();
   EXPECT_EQ(stages.written, oneTo(3));
+}
+
+// Logs every step of every item ("r3" read, "c3" computed, "w3" written);
+// the step and item given raise, as a stop would.
+class LoggedStages : public PipelineStages {
+ public:
+  void read(std::int64_t number, std::size_t place) override {
+    step('r', number);
+    number_at_[place] = number;
+  }
+  bool prepareFlow(unsigned flow) override {
+    prepared.push_back(flow);
+    return true;
+  }
+  void compute(std::span<const std::size_t> places, unsigned flow) override {
+    for (std::size_t place : places) step(flow == 0 ? 'c' : '?', number_at_.at(place));
+  }
+  void write(std::int64_t number, std::size_t) override { step('w', number); }
+
+  char fails_in = 0;
+  std::int64_t fails_at = 0;
+  std::vector<std::string> log;
+  std::vector<unsigned> prepared;
+
+ private:
+  void step(char what, std::int64_t number) {
+    if (what == fails_in && number == fails_at) throw std::runtime_error("stop");
+    log.push_back(what + std::to_string(number));
+  }
+  std::vector<std::int64_t> number_at_ = std::vector<std::int64_t>(1);
+};
+
+std::vector<std::string> stepsInTurn(std::int64_t items) {
+  std::vector<std::string> steps;
+  for (std::int64_t i = 1; i <= items; ++i) {
+    for (char what : {'r', 'c', 'w'}) steps.push_back(what + std::to_string(i));
+  }
+  return steps;
+}
+
+TEST(OrderedPipeline, OneFlowReadsComputesAndWritesEachItemInTurn) {
+  for (std::int64_t items : {1, 2, 7}) {
+    LoggedStages stages;
+    OrderedPipeline pipeline(stages, items);
+    EXPECT_EQ(pipeline.workers(), 0u);
+    pipeline.run();
+    EXPECT_EQ(stages.log, stepsInTurn(items)) << items << " items";
+    EXPECT_EQ(stages.prepared, std::vector<unsigned>{0});
+  }
+}
+
+TEST(OrderedPipeline, OneFlowStopsAtTheStepThatRaisesAfterEveryEarlierStep) {
+  for (char step : {'r', 'c', 'w'}) {
+    SCOPED_TRACE(std::string("stop in step ") + step + " of item 3");
+    LoggedStages stages;
+    stages.fails_in = step;
+    stages.fails_at = 3;
+    OrderedPipeline pipeline(stages, 5);
+    EXPECT_THROW(pipeline.run(), std::runtime_error);
+    std::vector<std::string> expected = stepsInTurn(3);
+    while (expected.back() != step + std::string("3")) expected.pop_back();
+    expected.pop_back();
+    EXPECT_EQ(stages.log, expected);
+  }
 }
 
 }  // namespace

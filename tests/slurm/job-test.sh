@@ -11,9 +11,11 @@
 # the batch system of one node; mpi_three_nodes under the one of three
 # (slurm-cluster.sh start STATE 3). PLAIN, MPI and W0D are the built
 # kavenor, MPI kavenor and kavenor-w0d. SLURM_CONF must name the test batch
-# system (slurm-cluster.sh run).
+# system (slurm-cluster.sh run); KAVENOR_TEST_RANKS the ranks of an MPI
+# job on one node (tests/slurm/CMakeLists.txt sets it).
 set -eu
 [ $# -eq 5 ] || { echo "usage: job-test.sh CASE SOURCE_DIR PLAIN MPI W0D" >&2; exit 2; }
+ranks=${KAVENOR_TEST_RANKS:?KAVENOR_TEST_RANKS: the ranks of an MPI job on one node}
 case_name=$1
 source_dir=$2
 plain=$3
@@ -78,21 +80,26 @@ same_as_one_process() {
   [ "$status" -eq 0 ] || fail "sbatch --wait ended with $status"
 }
 
-# The job (its id from its console's name) had three nodes, one task on
-# each; the batch system keeps an ended job's record for MinJobAge (300 s).
-ran_on_three_nodes() {
+# The id of the job from its console's name.
+job_id() {
   console=$(basename "$job"/kavenor-*.out)
   id=${console#kavenor-}
-  id=${id%.out}
+  echo "${id%.out}"
+}
+
+# ran_as NODES TASKS: the job ran as TASKS tasks on NODES nodes; the batch
+# system keeps an ended job's record for MinJobAge (300 s).
+ran_as() {
+  id=$(job_id)
   record=$(scontrol --oneliner show job "$id")
   case $record in
-    *" NumNodes=3 "*" NumTasks=3 "*) ;;
-    *) fail "the job did not run as three tasks on three nodes: $record" ;;
+    *" NumNodes=$1 "*" NumTasks=$2 "*) ;;
+    *) fail "the job did not run as $2 tasks on $1 nodes: $record" ;;
   esac
   list=$(echo "$record" | sed -n 's/.* NodeList=\([^ ]*\) .*/\1/p')
   nodes=$(scontrol show hostnames "$list" | sort -u | wc -l)
-  [ "$nodes" -eq 3 ] || fail "the job's node list $list names $nodes nodes"
-  echo "mpi_three_nodes: job $id on $list"
+  [ "$nodes" -eq "$1" ] || fail "the job's node list $list names $nodes nodes"
+  echo "$case_name: job $id, $2 tasks on $list"
 }
 
 c80() { xz -dc "$source_dir/bench/data/C80.w0d.xz"; }
@@ -149,10 +156,7 @@ ended_by_sigterm() {
 # True when the job (its id from its console's name) is in job state
 # TIMEOUT; the batch system keeps an ended job's record for MinJobAge.
 timed_out() {
-  console=$(basename "$job"/kavenor-*.out)
-  id=${console#kavenor-}
-  id=${id%.out}
-  case $(scontrol --oneliner show job "$id") in
+  case $(scontrol --oneliner show job "$(job_id)") in
     *" JobState=TIMEOUT "*) return 0 ;;
   esac
   return 1
@@ -180,25 +184,23 @@ case $case_name in
     cp "$source_dir/examples/C60.w0d" "$job"
     cp "$source_dir/examples/C60.w0d" "$reference"
     one_process C60.w0d 60 1812 1
-    # One node: three ranks on it, each with a third of its cores.
-    cpus=$(( $(nproc --all) / 3 ))
-    [ "$cpus" -ge 1 ] || cpus=1
+    # The ranks on one node, with the overrides as README gives them: the
+    # script shares the node's cores among them.
     KAVENOR=$mpi GRAPH=C60.w0d ATOMS=60 ISOMERS=1812 LISTING=1 \
-      submit --nodes=1 --ntasks=3 --ntasks-per-node=3 --cpus-per-task="$cpus" "$examples/mpi.sbatch"
+      submit --nodes=1 --ntasks="$ranks" "$examples/mpi.sbatch"
     same_as_one_process isomat.txt
+    ran_as 1 "$ranks"
     ;;
   mpi_three_nodes)
     cp "$source_dir/examples/C60.w0d" "$job"
     cp "$source_dir/examples/C60.w0d" "$reference"
     one_process C60.w0d 60 1812 1
-    # The script's own layout, one rank per node on three nodes, each rank
-    # with its node's cores; the ranks talk over TCP between the nodes'
-    # network namespaces.
-    cpus=$(sinfo --noheader --Node -o '%c' | sort -n | head -1)
-    KAVENOR=$mpi GRAPH=C60.w0d ATOMS=60 ISOMERS=1812 LISTING=1 \
-      submit --cpus-per-task="$cpus" "$examples/mpi.sbatch"
+    # The script as it is written, one rank per node on three nodes, each
+    # rank with its node's cores; the ranks talk over TCP between the
+    # nodes' network namespaces.
+    KAVENOR=$mpi GRAPH=C60.w0d ATOMS=60 ISOMERS=1812 LISTING=1 submit "$examples/mpi.sbatch"
     same_as_one_process isomat.txt
-    ran_on_three_nodes
+    ran_as 3 3
     ;;
   pipeline)
     cp "$source_dir/tests/data/planar/C60.pc" "$job/C60.pc"
@@ -231,15 +233,14 @@ case $case_name in
       fail "the progress line is not in the job's standard error"
     ;;
   mpi_scancel)
-    # Three ranks on one node, each on every core (the test batch system
-    # binds no task to cores): C80 three times over
-    # lasts long enough to be cancelled.
+    # The ranks on one node, each on every core (the test batch system
+    # binds no task to cores): C80 three times over lasts long enough to be
+    # cancelled.
     c80_times 3 >"$job/C80x3.w0d"
     cp "$job/C80x3.w0d" "$reference"
     one_process C80x3.w0d 80 95772 1
     KAVENOR=$mpi GRAPH=C80x3.w0d ATOMS=80 ISOMERS=95772 LISTING=1 \
-      submit_in_background --nodes=1 --ntasks=3 --ntasks-per-node=3 --cpus-per-task=1 \
-      "$examples/mpi.sbatch"
+      submit_in_background --nodes=1 --ntasks="$ranks" --cpus-per-task=1 "$examples/mpi.sbatch"
     wait_for_records 10000
     cancel_and_wait
     launcher_status=srun

@@ -21,55 +21,6 @@
 namespace kavenor::testing {
 namespace {
 
-using Dsyev = void (*)(const char*, const char*, const int*, double*, const int*, double*,
-                       double*, const int*, int*, std::size_t, std::size_t);
-
-// A solver library loaded for this test alone, with its DSYEV.
-class LoadedSolver {
- public:
-  explicit LoadedSolver(const SolverVariant& variant) : name_(variant.name) {
-    handle_ = ::dlopen(variant.file.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle_ == nullptr) {
-      ADD_FAILURE() << "cannot load " << variant.file << ": " << ::dlerror();
-      return;
-    }
-    dsyev_ = reinterpret_cast<Dsyev>(::dlsym(handle_, "dsyev_"));
-    Dl_info where{};
-    if (dsyev_ == nullptr || ::dladdr(reinterpret_cast<void*>(dsyev_), &where) == 0 ||
-        std::filesystem::canonical(where.dli_fname) != std::filesystem::canonical(variant.file)) {
-      ADD_FAILURE() << "dsyev_ of " << variant.file << " is not that file's own";
-      dsyev_ = nullptr;
-    }
-  }
-  ~LoadedSolver() {
-    if (handle_ != nullptr) ::dlclose(handle_);
-  }
-  LoadedSolver(const LoadedSolver&) = delete;
-  LoadedSolver& operator=(const LoadedSolver&) = delete;
-
-  bool usable() const { return dsyev_ != nullptr; }
-  const std::string& name() const { return name_; }
-
-  // The eigenvalues of `matrix` as the program asks for them (vectors too,
-  // upper triangle, the workspace of 3n - 1).
-  std::vector<double> eigenvalues(const AdjacencyMatrix& matrix) const {
-    const int n = matrix.order();
-    std::vector<double> a(matrix.data(), matrix.data() + static_cast<std::size_t>(n) * n);
-    std::vector<double> w(static_cast<std::size_t>(n));
-    const int lwork = 3 * n - 1;
-    std::vector<double> work(static_cast<std::size_t>(lwork));
-    int info = -1;
-    dsyev_("V", "U", &n, a.data(), &n, w.data(), work.data(), &lwork, &info, 1, 1);
-    EXPECT_EQ(info, 0) << name_;
-    return w;
-  }
-
- private:
-  std::string name_;
-  void* handle_ = nullptr;
-  Dsyev dsyev_ = nullptr;
-};
-
 std::string described(double value) {
   char text[64];
   std::snprintf(text, sizeof text, "%.17g (0x%016llx)", value,

@@ -1,9 +1,10 @@
 // Whole runs of the program on the C60, C70 and C80 sets write the same
-// bytes (console, result.txt, isomat.txt, relat.txt) whichever solver build
-// the dynamic loader gives it: the system's LAPACK (found first through
-// LD_LIBRARY_PATH), the tuned baseline build (the loader told to skip the
-// x86-64-v3 folder) and the tuned x86-64-v3 build (the loader's own choice).
-// Each run's loader report names the file that was loaded.
+// bytes (console, result.txt, isomat.txt, relat.txt) as the program built to
+// call DSYEV, whichever solver build the dynamic loader gives that one: the
+// system's LAPACK (found first through LD_LIBRARY_PATH), the tuned baseline
+// build (the loader told to skip the x86-64-v3 folder) and the tuned
+// x86-64-v3 build (the loader's own choice). Each DSYEV run's loader report
+// names the file that was loaded.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -45,23 +46,25 @@ std::string loadedSolver(const std::filesystem::path& folder) {
 }
 
 // The whole compute branch on `set` with the listing on, matched against
-// the result it has just written, with `variant` as the solver; the system's
-// LAPACK is put in front of the program's own under the program's name.
-Outcome runWith(const IsomerSet& set, const SolverVariant& variant, bool system) {
+// the result it has just written: by the program itself (no variant), or by
+// the program built to call DSYEV with `variant` as the solver; the
+// system's LAPACK is put in front of the tuned library under its name.
+Outcome runWith(const IsomerSet& set, const SolverVariant* variant, bool system) {
   TempFolder folder;
   std::filesystem::create_symlink(set.graph, folder / "graph.w0d");
   ProgramOptions options;
   options.timeout = std::chrono::seconds(900);
   std::string library_path;
-  if (system) {
+  if (variant != nullptr) options.binary = KAVENOR_BY_DSYEV_BINARY;
+  if (variant != nullptr && system) {
     std::filesystem::create_directory(folder / "system");
-    std::filesystem::create_symlink(variant.file, folder / "system" / "libkavenor-lapack.so");
+    std::filesystem::create_symlink(variant->file, folder / "system" / "libkavenor-lapack.so");
     library_path = (folder / "system").string();
   }
-  if (!variant.loader_options.empty()) {
+  if (variant != nullptr && !variant->loader_options.empty()) {
     options.binary = dynamicLoader();
-    options.arguments = variant.loader_options;
-    options.arguments.push_back(KAVENOR_BINARY);
+    options.arguments = variant->loader_options;
+    options.arguments.push_back(KAVENOR_BY_DSYEV_BINARY);
   }
   const std::string report = (folder / "loader").string();
   options.in_child = [library_path, report] {
@@ -79,7 +82,7 @@ Outcome runWith(const IsomerSet& set, const SolverVariant& variant, bool system)
   outcome.relation = folder.read("relat.txt");
   outcome.loaded = loadedSolver(folder.path());
   if (system && outcome.loaded == (folder / "system" / "libkavenor-lapack.so").string()) {
-    outcome.loaded = variant.file.string();
+    outcome.loaded = variant->file.string();
   }
   return outcome;
 }
@@ -97,23 +100,29 @@ void expectSameRun(const IsomerSet& set, const std::string& name, const Outcome&
 
 class RunIdentity : public ::testing::TestWithParam<std::string> {};
 
+// The program and the build of it that calls DSYEV of each solver library.
 TEST_P(RunIdentity, EverySolverBuildWritesTheSameBytes) {
   IsomerSet set;
   for (const IsomerSet& shipped : shippedIsomerSets()) {
     if (shipped.name == GetParam()) set = shipped;
   }
   ASSERT_EQ(set.name, GetParam());
-  const SolverVariant reference = systemSolver();
-  const Outcome expected = runWith(set, reference, true);
-  ASSERT_EQ(expected.run.status, 0) << expected.run.err;
+  const std::vector<SolverVariant> variants = referenceSolvers();
+  const SolverVariant& reference = variants.front();
+#if defined(KAVENOR_SOLVER_BASELINE)
+  const Outcome expected = runWith(set, &reference, true);
   ASSERT_EQ(expected.loaded, reference.file.string()) << "the loader took another solver";
-  std::vector<SolverVariant> tuned{baselineSolver()};
-  if (loaderTakesV3()) tuned.push_back(v3Solver());
-  for (const SolverVariant& variant : tuned) {
-    const Outcome actual = runWith(set, variant, false);
-    EXPECT_EQ(actual.loaded, variant.file.string()) << "the loader took another solver";
-    expectSameRun(set, variant.name, expected, actual);
+#else
+  // The system's LAPACK is linked, the only one there is.
+  const Outcome expected = runWith(set, &reference, false);
+#endif
+  ASSERT_EQ(expected.run.status, 0) << expected.run.err;
+  for (std::size_t k = 1; k < variants.size(); ++k) {
+    const Outcome actual = runWith(set, &variants[k], false);
+    EXPECT_EQ(actual.loaded, variants[k].file.string()) << "the loader took another solver";
+    expectSameRun(set, variants[k].name + " (DSYEV)", expected, actual);
   }
+  expectSameRun(set, "the program", expected, runWith(set, nullptr, false));
 }
 
 INSTANTIATE_TEST_SUITE_P(WholeSets, RunIdentity, ::testing::Values("C60", "C70", "C80"),

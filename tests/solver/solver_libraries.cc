@@ -1,5 +1,8 @@
 #include "solver_libraries.h"
 
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -13,11 +16,58 @@ SolverVariant systemSolver() {
   return {"the system's LAPACK", std::filesystem::canonical(KAVENOR_SYSTEM_LAPACK), {}};
 }
 
+#if defined(KAVENOR_SOLVER_BASELINE)
 SolverVariant baselineSolver() {
   return {"the tuned x86-64 build", KAVENOR_SOLVER_BASELINE, {"--glibc-hwcaps-mask", "x86-64-v2"}};
 }
 
 SolverVariant v3Solver() { return {"the tuned x86-64-v3 build", KAVENOR_SOLVER_V3, {}}; }
+#endif
+
+std::vector<SolverVariant> referenceSolvers() {
+  std::vector<SolverVariant> variants{systemSolver()};
+#if defined(KAVENOR_SOLVER_BASELINE)
+  variants.push_back(baselineSolver());
+  if (loaderTakesV3()) variants.push_back(v3Solver());
+#endif
+  return variants;
+}
+
+LoadedSolver::LoadedSolver(const SolverVariant& variant) : name_(variant.name) {
+  handle_ = ::dlopen(variant.file.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle_ == nullptr) {
+    ADD_FAILURE() << "cannot load " << variant.file << ": " << ::dlerror();
+    return;
+  }
+  dsyev_ = reinterpret_cast<Dsyev>(::dlsym(handle_, "dsyev_"));
+  Dl_info where{};
+  if (dsyev_ == nullptr || ::dladdr(reinterpret_cast<void*>(dsyev_), &where) == 0 ||
+      std::filesystem::canonical(where.dli_fname) != std::filesystem::canonical(variant.file)) {
+    ADD_FAILURE() << "dsyev_ of " << variant.file << " is not that file's own";
+    dsyev_ = nullptr;
+  }
+}
+
+LoadedSolver::~LoadedSolver() {
+  if (handle_ != nullptr) ::dlclose(handle_);
+}
+
+std::vector<double> LoadedSolver::eigenvalues(const double* matrix, int n, int& info) const {
+  std::vector<double> a(matrix, matrix + static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
+  std::vector<double> w(static_cast<std::size_t>(n));
+  const int lwork = 3 * n - 1;
+  std::vector<double> work(static_cast<std::size_t>(lwork));
+  info = -1;
+  dsyev_("V", "U", &n, a.data(), &n, w.data(), work.data(), &lwork, &info, 1, 1);
+  return w;
+}
+
+std::vector<double> LoadedSolver::eigenvalues(const AdjacencyMatrix& matrix) const {
+  int info = 0;
+  std::vector<double> w = eigenvalues(matrix.data(), matrix.order(), info);
+  EXPECT_EQ(info, 0) << name_;
+  return w;
+}
 
 std::string dynamicLoader() { return "/lib64/ld-linux-x86-64.so.2"; }
 

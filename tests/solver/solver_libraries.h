@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "spectra/adjacency_matrix.h"
+
 namespace kavenor::testing {
 
 // One build of the solver: a name for messages and the file the dynamic
@@ -39,6 +41,37 @@ bool loaderTakesV3();
 // The dynamic loader run as a program (the x86-64 one).
 std::string dynamicLoader();
 
+// The variants this build can compare against, loadable on this processor:
+// the system's LAPACK, then the tuned builds where there are any.
+std::vector<SolverVariant> referenceSolvers();
+
+// A solver library loaded for the calling test alone, none linked, so that
+// its routines call only its own; a failure to load is a test failure.
+class LoadedSolver {
+ public:
+  explicit LoadedSolver(const SolverVariant& variant);
+  ~LoadedSolver();
+  LoadedSolver(const LoadedSolver&) = delete;
+  LoadedSolver& operator=(const LoadedSolver&) = delete;
+
+  bool usable() const { return dsyev_ != nullptr; }
+  const std::string& name() const { return name_; }
+
+  // The eigenvalues of the n x n column-major `matrix` as the program asks
+  // for them (vectors too, upper triangle, the workspace of 3n - 1), with
+  // the solver's info. May be called from several threads at once.
+  std::vector<double> eigenvalues(const double* matrix, int n, int& info) const;
+  // The same for a matrix whose info must be 0.
+  std::vector<double> eigenvalues(const AdjacencyMatrix& matrix) const;
+
+ private:
+  using Dsyev = void (*)(const char*, const char*, const int*, double*, const int*, double*,
+                         double*, const int*, int*, std::size_t, std::size_t);
+  std::string name_;
+  void* handle_ = nullptr;
+  Dsyev dsyev_ = nullptr;
+};
+
 // A set of real isomers: the graph file and its counts.
 struct IsomerSet {
   std::string name;
@@ -47,7 +80,8 @@ struct IsomerSet {
   std::int32_t isomers = 0;
 };
 
-// Every isomer set the repository ships, C20 to C80, in order of size.
+// Every isomer set the repository ships, C20 to C80, in order of size (not
+// the collisions of C100).
 std::vector<IsomerSet> shippedIsomerSets();
 
 }  // namespace kavenor::testing

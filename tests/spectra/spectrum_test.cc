@@ -33,8 +33,9 @@ TEST(Spectrum, DodecahedronHasItsKnownEigenvaluesInAscendingOrder) {
   }
 }
 
+#if defined(KAVENOR_SPECTRUM_BY_DSYEV)
 // The eigenvectors are computed as well: the solver's path whose eigenvalues
-// the Fingerprints are defined by.
+// the Fingerprints are defined by (where DSYEV itself computes the spectra).
 TEST(Spectrum, LeavesTheEigenvectorsInTheMatrix) {
   const AdjacencyMatrix cage = readIsomer("C20.w0d", 20, 1);
   AdjacencyMatrix vectors = readIsomer("C20.w0d", 20, 1);
@@ -52,6 +53,7 @@ TEST(Spectrum, LeavesTheEigenvectorsInTheMatrix) {
     EXPECT_LT(residual, 1e-12) << "column " << k;
   }
 }
+#endif
 
 TEST(Fingerprint, DodecahedronIsMinus36PlusTwoRootFive) {
   AdjacencyMatrix matrix = readIsomer("C20.w0d", 20, 1);

@@ -1,0 +1,15 @@
+// The kernel four lanes wide; compiled for AVX2 (without FMA), called only
+// where the processor has it.
+#include "spectra/eigen_lanes.h"
+
+#include "spectra/lane_scalar.h"
+#include "spectra/lane_vectors.h"
+#include "spectra/eigen_kernel.h"
+
+namespace kavenor::eigen_lanes {
+
+void packed4(int n, double* a, double* d, double* e, double* tau, std::int32_t* info) {
+  symmetricEigenvalues<Lane4>(n, PackedColumns{}, a, d, e, tau, info);
+}
+
+}  // namespace kavenor::eigen_lanes
