@@ -175,6 +175,7 @@ std::string linkedRecord(int partner, int earlier) {
                 "current file\r\n",
                 partner, earlier);
   return record;
+}
 
 std::string graph6Lines(const std::vector<Isomer>& isomers) {
   std::string lines;
