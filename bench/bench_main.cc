@@ -3,9 +3,11 @@
 // The benchmarks of the compute branch, its records, the matching phase
 // and a real run, each printing ratios measured in the same run, then a
 // summary with PASS or FAIL for each target. PART is any of memory, scale,
-// compute, records, matching, margin, conversion, reading, scaling, exact, names (all of them by
-// default). The exact benchmark works on the reading benchmark's file and pairs copies of it; the
-// names benchmark names that file and the planar code KAVENOR_NAMES_DATA names, if any. The
+// compute, records, matching, margin, conversion, reading, scaling, exact, names, lanes (all of
+// them by default). The exact benchmark works on the reading benchmark's file and pairs copies of
+// it; the names benchmark names that file and the planar code KAVENOR_NAMES_DATA names, if any;
+// the lanes benchmark works on C60 of the examples, the reading benchmark's file and 200-atom
+// graphs. The
 // reading benchmark reads the graph file that the environment variable
 // KAVENOR_READING_DATA names, else GRAPH_FILE. The part solver (not in the
 // default set) prints one line of solver figures and nothing else. Exit status 0 when every
@@ -33,6 +35,7 @@
 #include "record_cost_bench.h"
 #include "solver_pass_bench.h"
 #include "solver_scaling_bench.h"
+#include "spectra_lanes_bench.h"
 #include "summary.h"
 #include "records/run_stop.h"
 #include "runtime/report.h"
@@ -107,6 +110,14 @@ int run(const std::string& graph, const std::string& reading_graph, const std::s
     const double rate = runReadRateBench(reading_graph, shapeOfGraphFile(reading_graph), summary);
     if (wanted("scaling")) runSolverScalingBench(loadGraphSet(reading_graph), rate, summary);
   }
+  if (wanted("lanes")) {
+    // C60 as the examples hold it, the first 8192 isomers of the reading
+    // benchmark's file (C80) and 400 random cubic graphs of 200 atoms.
+    runSpectraLanesBench(loadGraphSet(KAVENOR_EXAMPLE_C60), KAVENOR_SYSTEM_LAPACK, 2, summary);
+    runSpectraLanesBench(firstIsomers(loadGraphSet(reading_graph), 8192), KAVENOR_SYSTEM_LAPACK, 2,
+                         summary);
+    runSpectraLanesBench(randomCubicSet(200, 400, 200), KAVENOR_SYSTEM_LAPACK, 2, summary);
+  }
   summary.addFigure("load average at end (1, 5, 15 min)", loadAverage());
   return summary.print() ? 0 : 1;
 }
@@ -119,7 +130,7 @@ int main(int argc, char** argv) {
   if (argc < 3) {
     kavenor::reportLine(std::string("usage: ") + argv[0] +
                         " GRAPH_FILE WORK_FOLDER"
-                        " [memory|scale|compute|records|matching|margin|reading|scaling|exact|exact-planar|names|solver ...]");
+                        " [memory|scale|compute|records|matching|margin|reading|scaling|exact|exact-planar|names|lanes|solver ...]");
     return 2;
   }
   std::set<std::string> parts(argv + 3, argv + argc);

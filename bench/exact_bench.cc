@@ -261,17 +261,27 @@ void runExactPlanarBench(const std::string& planar_path, const std::string& work
   std::printf("through a pipe from a second process: %s; relation files %s\n",
               exactFigures(piped, isomers).c_str(), same ? "identical" : "DIFFERENT");
   std::fflush(stdout);
-  std::filesystem::remove_all(folder);
   summary.addTarget("kavenor-exact: planar code / text, wall seconds (all cores, best of 2)",
                     fixed(planar.seconds, 2) + " / " + fixed(text.seconds, 2), "planar <= text",
                     planar.seconds <= text.seconds && planar.status == 0 && text.status == 0);
   summary.addFigure("kavenor-exact: planar code / text, CPU seconds on one core",
                     fixed(planar_one.cpu_seconds, 1) + " / " + fixed(text_one.cpu_seconds, 1));
-  summary.addTarget("kavenor-exact: peak memory per isomer of both files, bytes (planar code)",
-                    fixed(planar.peak_kib * 1024.0 / static_cast<double>(isomers), 1),
-                    "<= 24 + fixed", true);
+  // The fixed part: the peak of a pairing of a small set (C60's 1812
+  // isomers, whose tables take 87 KB) on the same workers.
+  const Run small = runProgram({exactBinary(), "-o", "/dev/null", KAVENOR_PLANAR_DATA,
+                                KAVENOR_PLANAR_DATA},
+                               folder, "");
+  const double growth = (static_cast<double>(planar.peak_kib) - small.peak_kib) * 1024.0 /
+                        static_cast<double>(isomers - 2 * 1812);
+  std::printf("fixed part: %.1f MiB (the peak of C60 paired with itself); beyond it %.1f bytes "
+              "per isomer of both files\n",
+              small.peak_kib / 1024.0, growth);
+  summary.addTarget("kavenor-exact: peak bytes per isomer of both files beyond the fixed part",
+                    fixed(growth, 1), "<= 24", growth <= 24.0 && small.status == 0);
+  summary.addFigure("kavenor-exact: the fixed part, MiB", fixed(small.peak_kib / 1024.0, 1));
   summary.addTarget("kavenor-exact: a pipe gives the same relation file", same ? "yes" : "no",
                     "yes", same && piped.status == 0);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace kavenor::bench
