@@ -36,7 +36,7 @@ namespace {
 // sample of the sets of more than 200 isomers (every isomer of the others)
 // and random graphs of up to 110 atoms.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || !defined(NDEBUG)
-constexpr std::int32_t kLargeSetStride = 61;
+constexpr std::int32_t kLargeSetStride = 241;
 constexpr int kMostRandomAtoms = 110;
 #else
 constexpr std::int32_t kLargeSetStride = 1;
