@@ -63,7 +63,8 @@ package: build
 	@sh tools/install-deps.sh $(PACKAGE_PACKAGES)
 	cmake --build --preset release --target package
 
-# The benchmarks, the solver libraries against each other on C80, then the
+# The benchmarks, the solver libraries against each other on C80, the whole
+# compute branch against the build that calls Debian's DSYEV, then the
 # same compute branch as one process and as an MPI job of three ranks (the
 # mpi build).
 bench:
@@ -72,6 +73,7 @@ bench:
 	cmake --build --preset bench -j $(JOBS)
 	sh bench/run-benchmarks.sh build/bench
 	sh bench/solver-bench.sh build/bench
+	sh bench/spectra-bench.sh build/bench
 	$(CONFIGURE) mpi
 	cmake --build --preset mpi -j $(JOBS) --target kavenor
 	sh bench/cluster-bench.sh build/mpi

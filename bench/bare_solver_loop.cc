@@ -10,30 +10,31 @@
 namespace kavenor::bench {
 namespace {
 
-void solveShare(const GraphSet& set, std::atomic<std::int32_t>& next) {
+void solveShare(const GraphSet& set, std::atomic<std::int32_t>& next, SpectrumCall solve) {
   AdjacencyMatrix matrix(set.atoms);
   CheckedArray<double> spectrum(extentOf(set.atoms));
   CheckedArray<double> workspace = solverWorkspace(set.atoms);
   for (std::int32_t i = next++; i < set.isomers; i = next++) {
     set.fillMatrix(i, matrix);
-    computeSpectrum(matrix.data(), set.atoms, spectrum.data(), workspace.data());
+    solve(matrix.data(), set.atoms, spectrum.data(), workspace.data());
   }
 }
 
 }  // namespace
 
-double bareSolverSeconds(const GraphSet& set, unsigned threads) {
+double bareSolverSeconds(const GraphSet& set, unsigned threads, SpectrumCall solve) {
+  if (solve == nullptr) solve = computeSpectrum;
   std::atomic<std::int32_t> next{0};
   return secondsOf([&] {
     // One thread is the calling one, as the one-worker branch runs there:
     // both then run on the same core, whose speed may differ from others'.
     if (threads == 1) {
-      solveShare(set, next);
+      solveShare(set, next, solve);
       return;
     }
     std::vector<std::thread> pool;
     for (unsigned t = 0; t < threads; ++t) {
-      pool.emplace_back([&] { solveShare(set, next); });
+      pool.emplace_back([&] { solveShare(set, next, solve); });
     }
     for (std::thread& thread : pool) thread.join();
   });

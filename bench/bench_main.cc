@@ -3,12 +3,18 @@
 // The benchmarks of the compute branch, its records, the matching phase
 // and a real run, each printing ratios measured in the same run, then a
 // summary with PASS or FAIL for each target. PART is any of memory, scale,
-// compute, records, matching, margin, conversion, reading, scaling, exact (all of them by
-// default). The exact benchmark works on the reading benchmark's file and pairs copies of it. The
+// compute, records, matching, margin, conversion, reading, scaling, exact, names, lanes (all of
+// them by default). The exact benchmark works on the reading benchmark's file and pairs copies of
+// it; the names benchmark names that file and the planar code KAVENOR_NAMES_DATA names, if any;
+// the lanes benchmark works on C60 of the examples, the reading benchmark's file and 200-atom
+// graphs. The
 // reading benchmark reads the graph file that the environment variable
 // KAVENOR_READING_DATA names, else GRAPH_FILE. The part solver (not in the
 // default set) prints one line of solver figures and nothing else. Exit status 0 when every
-// target passed, 1 when one failed, 2 on a usage or setup error.
+// target passed, 1 when one failed, 2 on a usage or setup error. The part
+// exact-planar (not in the default set either) pairs the planar code that
+// KAVENOR_BENCH_DATA names (the shared C120 set, unpacked) with itself
+// against the same isomers as text, on all cores, one core and a pipe.
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -24,10 +30,12 @@
 #include "matching_bench.h"
 #include "matching_scale_bench.h"
 #include "memory_bench.h"
+#include "names_bench.h"
 #include "read_rate_bench.h"
 #include "record_cost_bench.h"
 #include "solver_pass_bench.h"
 #include "solver_scaling_bench.h"
+#include "spectra_lanes_bench.h"
 #include "summary.h"
 #include "records/run_stop.h"
 #include "runtime/report.h"
@@ -49,7 +57,7 @@ int run(const std::string& graph, const std::string& reading_graph, const std::s
         const std::set<std::string>& parts) {
   // The solver pass is asked for by name only (bench/solver-bench.sh).
   auto wanted = [&](const std::string& part) {
-    return parts.empty() ? part != "solver" : parts.count(part) != 0;
+    return parts.empty() ? part != "solver" && part != "exact-planar" : parts.count(part) != 0;
   };
   std::filesystem::create_directories(work);
   if (wanted("solver")) {
@@ -84,9 +92,31 @@ int run(const std::string& graph, const std::string& reading_graph, const std::s
     runExactRatioBench(reading_graph, shapeOfGraphFile(reading_graph), work, summary);
     runExactLargeBench(reading_graph, work, summary);
   }
+  if (wanted("exact-planar")) {
+    // The shared set's path (KAVENOR_BENCH_DATA, planar code unpacked).
+    const char* planar = std::getenv("KAVENOR_BENCH_DATA");
+    if (planar == nullptr || *planar == '\0') {
+      summary.addFigure("kavenor-exact on planar code", "not run: KAVENOR_BENCH_DATA names no file");
+    } else {
+      runExactPlanarBench(std::filesystem::absolute(planar).string(), work, summary);
+    }
+  }
+  if (wanted("names")) {
+    // The C80 set, and the C100 planar code that KAVENOR_NAMES_DATA names.
+    const char* c100 = std::getenv("KAVENOR_NAMES_DATA");
+    runNamesBench({reading_graph, c100 != nullptr ? c100 : ""}, work, summary);
+  }
   if (wanted("reading") || wanted("scaling")) {
     const double rate = runReadRateBench(reading_graph, shapeOfGraphFile(reading_graph), summary);
     if (wanted("scaling")) runSolverScalingBench(loadGraphSet(reading_graph), rate, summary);
+  }
+  if (wanted("lanes")) {
+    // C60 as the examples hold it, the first 8192 isomers of the reading
+    // benchmark's file (C80) and 400 random cubic graphs of 200 atoms.
+    runSpectraLanesBench(loadGraphSet(KAVENOR_EXAMPLE_C60), KAVENOR_SYSTEM_LAPACK, 2, summary);
+    runSpectraLanesBench(firstIsomers(loadGraphSet(reading_graph), 8192), KAVENOR_SYSTEM_LAPACK, 2,
+                         summary);
+    runSpectraLanesBench(randomCubicSet(200, 400, 200), KAVENOR_SYSTEM_LAPACK, 2, summary);
   }
   summary.addFigure("load average at end (1, 5, 15 min)", loadAverage());
   return summary.print() ? 0 : 1;
@@ -100,7 +130,7 @@ int main(int argc, char** argv) {
   if (argc < 3) {
     kavenor::reportLine(std::string("usage: ") + argv[0] +
                         " GRAPH_FILE WORK_FOLDER"
-                        " [memory|scale|compute|records|matching|margin|reading|scaling|exact|solver ...]");
+                        " [memory|scale|compute|records|matching|margin|reading|scaling|exact|exact-planar|names|lanes|solver ...]");
     return 2;
   }
   std::set<std::string> parts(argv + 3, argv + argc);

@@ -1,6 +1,7 @@
 #include "exact_bench.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "child_run.h"
 #include "isomer_code/graph_block_text.h"
 #include "stopwatch.h"
 
@@ -23,50 +25,7 @@ namespace {
 
 constexpr int kCopies = 53;
 
-struct Run {
-  int status = -1;
-  long peak_kib = 0;
-  double seconds = 0.0;
-  double cpu_seconds = 0.0;  // user and system time of the child
-};
-
 constexpr int kRatioPasses = 3;
-
-double secondsOfTime(const timeval& time) { return time.tv_sec + time.tv_usec / 1e6; }
-
-// Runs `arguments` (the program first) in `folder`, standard input from
-// `input` (or /dev/null), both output streams to files there.
-Run runProgram(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
-               const std::string& input) {
-  Run run;
-  run.seconds = secondsOf([&] {
-    std::fflush(stdout);
-    const pid_t child = ::fork();
-    if (child < 0) throw std::runtime_error("fork failed");
-    if (child == 0) {
-      if (::chdir(folder.c_str()) != 0) ::_exit(126);
-      const int in = ::open(input.empty() ? "/dev/null" : input.c_str(), O_RDONLY);
-      const int out = ::open("console.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int err = ::open("errors.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (in < 0 || out < 0 || err < 0) ::_exit(126);
-      ::dup2(in, 0);
-      ::dup2(out, 1);
-      ::dup2(err, 2);
-      std::vector<char*> argv;
-      for (const std::string& word : arguments) argv.push_back(const_cast<char*>(word.c_str()));
-      argv.push_back(nullptr);
-      ::execv(argv[0], argv.data());
-      ::_exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (::wait4(child, &status, 0, &usage) != child) throw std::runtime_error("wait4 failed");
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.peak_kib = usage.ru_maxrss;
-    run.cpu_seconds = secondsOfTime(usage.ru_utime) + secondsOfTime(usage.ru_stime);
-  });
-  return run;
-}
 
 std::string textOf(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -251,6 +210,78 @@ void runExactLargeBench(const std::string& c80_path, const std::string& work, Su
                     fixed(run.cpu_seconds, 1));
   summary.addTarget("kavenor-exact: peak memory per isomer, bytes", fixed(per_isomer_bytes, 0),
                     "<= 200", per_isomer_bytes <= 200.0);
+}
+
+namespace {
+
+std::string exactFigures(const Run& run, std::size_t isomers) {
+  return fixed(run.seconds, 2) + " s, CPU " + fixed(run.cpu_seconds, 1) + " s, " +
+         fixed(run.peak_kib / 1024.0, 1) + " MiB (" +
+         fixed(run.peak_kib * 1024.0 / static_cast<double>(isomers), 1) + " B per isomer)";
+}
+
+}  // namespace
+
+void runExactPlanarBench(const std::string& planar_path, const std::string& work,
+                         Summary& summary) {
+  const std::filesystem::path folder = std::filesystem::path(work) / "exact-planar";
+  std::filesystem::create_directories(folder);
+  std::printf("\n== kavenor-exact: planar code %s against the same isomers as text ==\n",
+              planar_path.c_str());
+  const Run conversion = runProgram({KAVENOR_W0D_BINARY, "-o", "set.w0d", planar_path}, folder, "");
+  if (conversion.status != 0) throw std::runtime_error("kavenor-w0d could not convert " + planar_path);
+  std::string count_line;
+  std::getline(std::istringstream(textOf(folder / "errors.txt")), count_line);
+  std::printf("%s\n", count_line.c_str());
+  const std::size_t per_file = std::stoul(count_line.substr(count_line.find(": ") + 2));
+  const std::size_t isomers = 2 * per_file;
+  // All cores, alternated: planar code, text, twice.
+  Run planar;
+  Run text;
+  for (int pass = 0; pass < 2; ++pass) {
+    const Run p = runProgram({exactBinary(), "-o", "planar.txt", planar_path, planar_path}, folder, "");
+    const Run t = runProgram({exactBinary(), "-o", "text.txt", "set.w0d", "set.w0d"}, folder, "");
+    std::printf("all cores, pass %d: planar code %s; text %s\n", pass + 1,
+                exactFigures(p, isomers).c_str(), exactFigures(t, isomers).c_str());
+    if (pass == 0 || p.seconds < planar.seconds) planar = p;
+    if (pass == 0 || t.seconds < text.seconds) text = t;
+  }
+  const Run planar_one = runProgram({exactBinary(), "-o", "/dev/null", planar_path, planar_path},
+                                    folder, "", true);
+  const Run text_one =
+      runProgram({exactBinary(), "-o", "/dev/null", "set.w0d", "set.w0d"}, folder, "", true);
+  std::printf("one core: planar code %s; text %s\n", exactFigures(planar_one, isomers).c_str(),
+              exactFigures(text_one, isomers).c_str());
+  const Run piped = runProgram({"/bin/sh", "-c",
+                                "cat '" + planar_path + "' | '" + exactBinary() +
+                                    "' -o piped.txt - '" + planar_path + "'"},
+                               folder, "");
+  const bool same = textOf(folder / "piped.txt") == textOf(folder / "planar.txt") &&
+                    textOf(folder / "text.txt") == textOf(folder / "planar.txt");
+  std::printf("through a pipe from a second process: %s; relation files %s\n",
+              exactFigures(piped, isomers).c_str(), same ? "identical" : "DIFFERENT");
+  std::fflush(stdout);
+  summary.addTarget("kavenor-exact: planar code / text, wall seconds (all cores, best of 2)",
+                    fixed(planar.seconds, 2) + " / " + fixed(text.seconds, 2), "planar <= text",
+                    planar.seconds <= text.seconds && planar.status == 0 && text.status == 0);
+  summary.addFigure("kavenor-exact: planar code / text, CPU seconds on one core",
+                    fixed(planar_one.cpu_seconds, 1) + " / " + fixed(text_one.cpu_seconds, 1));
+  // The fixed part: the peak of a pairing of a small set (C60's 1812
+  // isomers, whose tables take 87 KB) on the same workers.
+  const Run small = runProgram({exactBinary(), "-o", "/dev/null", KAVENOR_PLANAR_DATA,
+                                KAVENOR_PLANAR_DATA},
+                               folder, "");
+  const double growth = (static_cast<double>(planar.peak_kib) - small.peak_kib) * 1024.0 /
+                        static_cast<double>(isomers - 2 * 1812);
+  std::printf("fixed part: %.1f MiB (the peak of C60 paired with itself); beyond it %.1f bytes "
+              "per isomer of both files\n",
+              small.peak_kib / 1024.0, growth);
+  summary.addTarget("kavenor-exact: peak bytes per isomer of both files beyond the fixed part",
+                    fixed(growth, 1), "<= 24", growth <= 24.0 && small.status == 0);
+  summary.addFigure("kavenor-exact: the fixed part, MiB", fixed(small.peak_kib / 1024.0, 1));
+  summary.addTarget("kavenor-exact: a pipe gives the same relation file", same ? "yes" : "no",
+                    "yes", same && piped.status == 0);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace kavenor::bench

@@ -24,4 +24,13 @@ void runExactRatioBench(const std::string& path, const GraphShape& shape,
 // (about 2.2 GB each) are removed afterwards.
 void runExactLargeBench(const std::string& c80_path, const std::string& work, Summary& summary);
 
+// kavenor-exact on the planar code at `planar_path` (a complete set, such
+// as the shared C120 set unpacked) paired with itself, against the same
+// isomers as text (converted by kavenor-w0d into `work`): all cores
+// (alternated, twice), one core, and the planar code through a pipe from a
+// second process; prints wall and CPU seconds and the peak bytes per
+// isomer of both files, and checks that the three relation files agree.
+void runExactPlanarBench(const std::string& planar_path, const std::string& work,
+                         Summary& summary);
+
 }  // namespace kavenor::bench

@@ -13,7 +13,7 @@
 # file of the fullerene data set, kept in bench/data:
 #   KAVENOR_BENCH_DATA=bench/data/C80.w0d.xz make bench
 # PART limits the run to some of: memory scale compute records matching margin
-# conversion reading scaling exact solver.
+# conversion reading scaling exact names solver.
 #
 # The reading benchmark (the main flow's rate of reading graph blocks, listing
 # off) always works on the C80 file of bench/data, unpacked into
@@ -25,6 +25,10 @@
 # largest at hand), then pairs two graph files of 53 renumbered
 # copies of the C80 file (1,691,972 isomers each, about 2.2 GB each, written
 # into BUILD_FOLDER/bench-work and removed after).
+# The names benchmark runs kavenor-names beside kavenor-exact (the file paired
+# with itself) on that C80 file and, when KAVENOR_NAMES_DATA names it, on a
+# planar code file such as the complete C100 set (.pc, or .pc.xz unpacked
+# into BUILD_FOLDER/bench-work).
 # The conversion benchmark (kavenor-w0d's rate) repeats the C60 planar code
 # of tests/data/planar 300 times.
 # Everything the benchmarks write goes to BUILD_FOLDER/bench-work and is
@@ -43,7 +47,7 @@ shift
 graph=${KAVENOR_BENCH_DATA:-}
 if [ $# -ge 1 ]; then
   case "$1" in
-    memory|scale|compute|records|matching|margin|conversion|reading|scaling|exact|solver) ;;
+    memory|scale|compute|records|matching|margin|conversion|reading|scaling|exact|names|solver) ;;
     *) graph=$1; shift ;;
   esac
 fi
@@ -86,6 +90,21 @@ if [ ! -s "$reading" ]; then
   echo "Unpacking bench/data/C80.w0d.xz into $reading."
   xz -dkc "$repo/bench/data/C80.w0d.xz" > "$reading.part"
   mv "$reading.part" "$reading"
+fi
+
+if [ -n "${KAVENOR_NAMES_DATA:-}" ]; then
+  case "$KAVENOR_NAMES_DATA" in
+    *.xz)
+      names_data="$work/$(basename "$KAVENOR_NAMES_DATA" .xz)"
+      if [ ! -s "$names_data" ]; then
+        echo "Unpacking $KAVENOR_NAMES_DATA into $names_data."
+        xz -dkc "$KAVENOR_NAMES_DATA" > "$names_data.part"
+        mv "$names_data.part" "$names_data"
+      fi
+      KAVENOR_NAMES_DATA=$names_data
+      ;;
+  esac
+  export KAVENOR_NAMES_DATA
 fi
 
 echo "Benchmarks on $(nproc) cores, graph file $data, reading benchmark on $reading."

@@ -4,7 +4,9 @@
 # LD_LIBRARY_PATH), the tuned baseline x86-64 build (the dynamic loader told
 # to skip the x86-64-v3 folder) and the tuned x86-64-v3 build (the loader's
 # own choice, where the processor has it). For each: the bare DSYEV loop and
-# the compute branch, on one core and on all usable cores, over the whole
+# the compute branch (which computes the spectra with the program's own
+# kernel whichever library is loaded, so its figures are there to show
+# that), on one core and on all usable cores, over the whole
 # graph file, in wall-clock and processor seconds; ROUNDS rounds (2 unless
 # set) in turn, the fastest counts. Then the ratios to the system's LAPACK
 # and the targets.
@@ -29,14 +31,9 @@ if [ ! -f "$build/lib/kavenor/libkavenor-lapack.so" ]; then
 fi
 mkdir -p "$work"
 graph=${2:-$work/C80.w0d}
-if [ ! -s "$graph" ]; then
-  xz -dkc "$repo/bench/data/C80.w0d.xz" > "$graph.part"
-  mv "$graph.part" "$graph"
-fi
-system=$(ldconfig -p | sed -n 's/^[[:space:]]*liblapack\.so\.3 (libc6,x86-64) => //p' | head -n 1)
-[ -n "$system" ] || { echo "solver-bench.sh: ldconfig knows no liblapack.so.3" >&2; exit 2; }
-mkdir -p "$work/system-solver"
-ln -sf "$system" "$work/system-solver/libkavenor-lapack.so"
+. "$repo/bench/bench-data.sh"
+[ $# -ge 2 ] || unpack_c80 "$graph"
+system_solver_folder "$work/system-solver" solver-bench.sh
 
 variants="system baseline"
 if "$loader" --help | grep -q 'x86-64-v3 (supported'; then
@@ -90,9 +87,9 @@ awk -v variants="$variants" '
     for (k = 1; k <= n; ++k) printf "%s: %s\n", names[k], file[names[k]]
     fail = 0
     printf "\n"
-    goal("baseline", 7, 1.4, "one core, compute branch (cpu), baseline build")
-    goal("v3", 7, 2.0, "one core, compute branch (cpu), x86-64-v3 build")
-    goal("v3", 10, 1.8, "all cores, compute branch (wall), x86-64-v3")
+    goal("baseline", 5, 1.4, "one core, bare DSYEV loop (cpu), baseline build")
+    goal("v3", 5, 2.0, "one core, bare DSYEV loop (cpu), x86-64-v3 build")
+    goal("v3", 8, 1.8, "all cores, bare DSYEV loop (wall), x86-64-v3")
     exit fail
   }
   function goal(v, c, target, what,   ratio) {

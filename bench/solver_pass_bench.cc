@@ -27,6 +27,14 @@ void printTimes(Work&& work) {
   std::printf(" %.3f %.3f", wall, processSeconds() - cpu_start);
 }
 
+// A single DSYEV call, as the program made it before its own kernel.
+void byDsyev(double* matrix, std::int32_t atoms, double* spectrum, double* workspace) {
+  const int n = atoms;
+  const int lwork = 3 * atoms - 1;
+  int status = 0;
+  dsyev_("V", "U", &n, matrix, &n, spectrum, workspace, &lwork, &status, 1, 1);
+}
+
 }  // namespace
 
 void runSolverPassBench(const GraphSet& set, const std::string& work) {
@@ -36,9 +44,9 @@ void runSolverPassBench(const GraphSet& set, const std::string& work) {
                          : "unknown";
   const unsigned cores = usableSolverThreads();
   std::printf("solver-seconds %s %u", file, cores);
-  printTimes([&] { return bareSolverSeconds(set, 1); });
+  printTimes([&] { return bareSolverSeconds(set, 1, byDsyev); });
   printTimes([&] { return wholeComputeBranchSeconds(set, 1, work); });
-  printTimes([&] { return bareSolverSeconds(set, cores); });
+  printTimes([&] { return bareSolverSeconds(set, cores, byDsyev); });
   printTimes([&] { return wholeComputeBranchSeconds(set, cores, work); });
   std::printf("\n");
   std::fflush(stdout);

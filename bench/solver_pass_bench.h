@@ -10,8 +10,9 @@
 namespace kavenor::bench {
 
 // Times, over the whole of `set`: the bare DSYEV loop on one thread, the
-// compute branch with one worker, the bare loop on every usable core and
-// the compute branch with as many workers. Prints one line
+// compute branch with one worker (the program's own kernel, whichever
+// library is loaded), the bare loop on every usable core and the compute
+// branch with as many workers. Prints one line
 //   solver-seconds FILE CORES then, for each of the four, WALL CPU
 // FILE being the solver library that holds the DSYEV called, WALL the
 // wall-clock seconds and CPU the processor seconds of all threads (on a

@@ -31,7 +31,10 @@ string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "through a pipe.\n"
   "\n"
   "kavenor-exact pairs the isomers of two lists exactly, by isomorphism,\n"
-  "for lists of any lengths, and checks a pairing that kavenor wrote.")
+  "for lists of any lengths, and checks a pairing that kavenor wrote.\n"
+  "\n"
+  "kavenor-names names every isomer as the literature does: its canonical\n"
+  "face spiral, its Atlas number and its point group.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -92,8 +92,14 @@ for page in $(printf '%s\n' "$files" | grep '^/usr/share/man/'); do
   [ -f "$page" ] || fail "the manual page $page is not installed"
 done
 solver=$(ldd /usr/bin/kavenor | sed -n 's/^[[:space:]]*\(libkavenor-lapack.so\|liblapack.so.3\) => \([^ ]*\).*/\2/p')
-[ -n "$solver" ] || fail "ldd finds no solver library for /usr/bin/kavenor"
-echo "== Solver library: $solver"
+# The program's own eigenvalue kernel loads no LAPACK library; a build that
+# calls DSYEV (KAVENOR_SPECTRUM_BY_DSYEV=ON) loads the private one or the
+# system's.
+if [ -z "$solver" ]; then
+  echo "== Solver: the program's own eigenvalue kernel (ldd names no LAPACK library)"
+else
+  echo "== Solver library: $solver"
+fi
 case "$solver" in
   */libkavenor-lapack.so)
     readelf -d /usr/bin/kavenor | grep -q 'RUNPATH.*\[\$ORIGIN/../lib/x86_64-linux-gnu/kavenor\]' ||

@@ -1,5 +1,6 @@
 #include "app/isomer_stages.h"
 
+#include <algorithm>
 #include <new>
 
 #include "app/progress_report.h"
@@ -17,6 +18,9 @@ namespace {
 // while the main flow is held up for a while, computing or descheduled.
 constexpr std::size_t kPendingPerFlow = 16;
 
+// The widest batch of isomers a flow computes at once.
+constexpr std::size_t kMostLanes = 8;
+
 }  // namespace
 
 double fingerprintInRunArrays(RunArrays& arrays) {
@@ -33,8 +37,14 @@ void listIsomer(RecordSink& listing, std::int32_t isomer, RunArrays& arrays,
 
 IsomerStages::Pending::Pending(std::int32_t atoms) { ones.reserve(3 * extentOf(atoms)); }
 
-IsomerStages::IsomerStages(const IsomerRun& run) : run_(run), alone_(true) {
-  pending_.emplace_back(run_.arrays.atoms);
+IsomerStages::IsomerStages(const IsomerRun& run)
+    : run_(run), alone_(true), alone_batch_(fingerprintBatch(run.arrays.atoms)) {
+  for (std::size_t p = 0; p < batchSize(); ++p) pending_.emplace_back(run_.arrays.atoms);
+}
+
+std::size_t IsomerStages::batchSize() const {
+  if (!alone_) return kMostLanes;
+  return alone_batch_ ? static_cast<std::size_t>(alone_batch_->lanes()) : 1;
 }
 
 IsomerStages::IsomerStages(const IsomerRun& run, unsigned workers, std::size_t outside)
@@ -54,7 +64,7 @@ void IsomerStages::read(std::int64_t number, std::size_t place) {
   const std::int32_t isomer = isomerOf(number);
   Pending& pending = pending_[place];
   run_.reader.readGraphBlockOnes(run_.files.graph, run_.arrays.atoms, isomer, pending.ones);
-  if (!alone_) return;
+  if (!listsWhenRead()) return;
   // The compute that follows overwrites the matrix filled here.
   if (run_.files.listing != nullptr) {
     listIsomer(*run_.files.listing, isomer, run_.arrays, pending.ones, row_);
@@ -77,20 +87,38 @@ bool IsomerStages::prepareFlow(unsigned flow) {
   return true;
 }
 
-// One solver call per isomer; consecutive isomers of the run's one atom
-// count arrive here together when the pipeline hands out more than one.
+// Consecutive isomers of the run's one atom count, side by side as far as
+// the flow's batch goes.
 void IsomerStages::compute(std::span<const std::size_t> places, unsigned flow) {
-  for (std::size_t place : places) {
-    Pending& pending = pending_[place];
-    pending.fingerprint = alone_ ? fingerprintInRunArrays(run_.arrays)
-                                 : scratch_[flow].fingerprintOf(pending.ones);
+  if (listsWhenRead()) {
+    for (std::size_t place : places) {
+      pending_[place].fingerprint = fingerprintInRunArrays(run_.arrays);
+    }
+    return;
+  }
+  double fingerprints[kMostLanes];
+  const std::size_t lanes =
+      std::min(alone_ ? batchSize() : scratch_[flow].batchSize(), kMostLanes);
+  for (std::size_t first = 0; first < places.size(); first += lanes) {
+    const std::size_t count = std::min(lanes, places.size() - first);
+    auto onesOf = [&](std::size_t k) {
+      return std::span<const std::uint32_t>(pending_[places[first + k]].ones);
+    };
+    if (alone_) {
+      batchFingerprints(*alone_batch_, count, onesOf, run_.arrays.spectrum.span(), fingerprints);
+    } else {
+      scratch_[flow].fingerprintsOf(count, onesOf, fingerprints);
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+      pending_[places[first + k]].fingerprint = fingerprints[k];
+    }
   }
 }
 
 void IsomerStages::write(std::int64_t number, std::size_t place) {
   const std::int32_t isomer = isomerOf(number);
   const Pending& pending = pending_[place];
-  if (!alone_ && run_.files.listing != nullptr) {
+  if (!listsWhenRead() && run_.files.listing != nullptr) {
     listIsomer(*run_.files.listing, isomer, run_.arrays, pending.ones, row_);
   }
   run_.arrays.current[static_cast<std::size_t>(isomer - 1)] = pending.fingerprint;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "records/record_sink.h"
 #include "spectra/fingerprint_scratch.h"
 #include "spectra/graph_reader.h"
+#include "spectra/spectrum_batch.h"
 
 namespace kavenor {
 
@@ -46,9 +48,12 @@ void listIsomer(RecordSink& listing, std::int32_t isomer, RunArrays& arrays,
 class IsomerStages : public PipelineStages {
  public:
   // For the pipeline of one flow (OrderedPipeline's one-flow constructor):
-  // the main flow computes in the run's matrix and Spectrum with
-  // fingerprintInRunArrays, and lists each isomer when its block is read,
-  // before its compute, which may stop the run; nothing is had ahead.
+  // the main flow computes a batch of isomers side by side where one can be
+  // had (fingerprintBatch), and lists each isomer with its record, as the
+  // batch's compute raises nothing; otherwise it computes one isomer at a
+  // time in the run's matrix and Spectrum with fingerprintInRunArrays, and
+  // lists each isomer when its block is read, before its compute, which may
+  // stop the run; nothing else is had ahead.
   explicit IsomerStages(const IsomerRun& run);
 
   // For a pipeline with workers: places for `workers` worker threads and
@@ -70,6 +75,10 @@ class IsomerStages : public PipelineStages {
   // not started.
   bool prepareFlow(unsigned flow) override;
   void compute(std::span<const std::size_t> places, unsigned flow) override;
+  // The isomers a flow computes side by side: the lanes of the one flow's
+  // batch (1 without one), or as many as the widest lanes for workers, each
+  // of which computes them as wide as its own buffers allow.
+  std::size_t batchSize() const override;
   void write(std::int64_t number, std::size_t place) override;
 
   // For the flows outside: the ones of the isomer at `place`, and where
@@ -95,8 +104,12 @@ class IsomerStages : public PipelineStages {
   std::int32_t isomerOf(std::int64_t number) const;
   void reserveWriting();
 
+  // Whether the one flow lists an isomer when its block is read.
+  bool listsWhenRead() const { return alone_ && !alone_batch_; }
+
   IsomerRun run_;
   bool alone_;
+  std::optional<SpectrumBatch> alone_batch_;  // the one flow's, where it can be had
   std::string row_;  // a listing row, built in place
   std::vector<Pending> pending_;
   std::vector<FingerprintScratch> scratch_;  // the main flow's, then one per worker

@@ -64,17 +64,26 @@ std::vector<std::unique_ptr<ReceivedBatch>> BatchWorkers::takeComputed(
   return taken;
 }
 
-std::pair<ReceivedBatch*, std::size_t> BatchWorkers::nextIsomer() {
+BatchWorkers::Task BatchWorkers::nextIsomers(std::size_t most) {
   for (const std::unique_ptr<ReceivedBatch>& batch : open_) {
-    if (batch->next < batch->isomers.size()) return {batch.get(), batch->next++};
+    if (batch->next >= batch->isomers.size()) continue;
+    const Task task{batch.get(), batch->next,
+                    std::min(most, batch->isomers.size() - batch->next)};
+    batch->next += task.count;
+    return task;
   }
-  return {nullptr, 0};
+  return {};
 }
 
-void BatchWorkers::complete(ReceivedBatch* batch, std::size_t index, double fingerprint) {
+void BatchWorkers::complete(const Task& task, const double* fingerprints) {
   std::lock_guard<std::mutex> lock(mutex_);
-  batch->outcomes[index] = {batch->isomers[index].number, fingerprint};
-  if (--batch->remaining > 0) return;
+  ReceivedBatch* batch = task.batch;
+  for (std::size_t k = 0; k < task.count; ++k) {
+    const std::size_t index = task.first + k;
+    batch->outcomes[index] = {batch->isomers[index].number, fingerprints[k]};
+  }
+  batch->remaining -= task.count;
+  if (batch->remaining > 0) return;
   for (auto it = open_.begin(); it != open_.end(); ++it) {
     if (it->get() != batch) continue;
     computed_.push_back(std::move(*it));
@@ -85,15 +94,23 @@ void BatchWorkers::complete(ReceivedBatch* batch, std::size_t index, double fing
 }
 
 void BatchWorkers::work(FingerprintScratch& scratch) {
+  // Consecutive isomers of a batch, computed side by side.
+  constexpr std::size_t kMostLanes = 8;
+  double fingerprints[kMostLanes];
+  const std::size_t lanes = std::min(scratch.batchSize(), kMostLanes);
   for (;;) {
-    std::pair<ReceivedBatch*, std::size_t> task;
+    Task task;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      work_ready_.wait(lock, [&] { return closing_ || (task = nextIsomer()).first != nullptr; });
-      if (task.first == nullptr) return;
+      work_ready_.wait(lock, [&] {
+        return closing_ || (task = nextIsomers(lanes)).batch != nullptr;
+      });
+      if (task.batch == nullptr) return;
     }
-    complete(task.first, task.second,
-             scratch.fingerprintOf(task.first->isomers[task.second].ones));
+    scratch.fingerprintsOf(
+        task.count, [&](std::size_t k) { return task.batch->isomers[task.first + k].ones; },
+        fingerprints);
+    complete(task, fingerprints);
   }
 }
 

@@ -29,7 +29,8 @@ struct ReceivedBatch {
 
 // The workers of the rank's pool (all but the caller's thread, which keeps
 // the messages) computing the isomers of the batches given to them, in
-// order of arrival, each with a matrix, Spectrum and workspace of its own.
+// order of arrival, each with a matrix, Spectrum and workspace of its own,
+// and the lanes to compute several consecutive isomers at once.
 // A compute rank receives whole batches and returns each whole as soon as
 // its last isomer is done, in any order, while the ordered pipeline reads
 // and writes single items in order through one ring on its main flow,
@@ -61,9 +62,16 @@ class BatchWorkers {
  private:
   bool prepareWorker();
   void work(FingerprintScratch& scratch);
-  // Under the lock: the next isomer to compute, or {nullptr, 0}.
-  std::pair<ReceivedBatch*, std::size_t> nextIsomer();
-  void complete(ReceivedBatch* batch, std::size_t index, double fingerprint);
+  // Isomers first to first + count - 1 of `batch`, for one worker.
+  struct Task {
+    ReceivedBatch* batch = nullptr;
+    std::size_t first = 0;
+    std::size_t count = 0;
+  };
+  // Under the lock: the next isomers to compute, up to `most` of one batch
+  // (computed side by side), or no batch.
+  Task nextIsomers(std::size_t most);
+  void complete(const Task& task, const double* fingerprints);
 
   const std::int32_t atoms_;
   std::mutex mutex_;

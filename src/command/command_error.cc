@@ -40,6 +40,10 @@ CommandError CommandError::temporaryFile(const std::string& purpose, const std::
   return {Kind::kOutput, "cannot make " + purpose + " in " + folder + ": " + systemText(error)};
 }
 
+CommandError CommandError::noOutput(const std::string& what, const std::string& reason) {
+  return {Kind::kOutput, "no " + what + ": " + reason};
+}
+
 CommandError CommandError::outOfMemory() {
   return {Kind::kMemory, "out of memory" + addressSpaceNote()};
 }

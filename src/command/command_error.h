@@ -30,13 +30,18 @@ class CommandError : public std::runtime_error {
   // <system text>", FOLDER saying whether TMPDIR chose it.
   static CommandError temporaryFile(const std::string& purpose, const std::string& folder,
                                     int error);
+  // An output that was not made, for `reason`: "no WHAT: REASON".
+  static CommandError noOutput(const std::string& what, const std::string& reason);
   // Memory that ran out: "out of memory", and the address-space limit when
   // one is set.
   static CommandError outOfMemory();
 
   Kind kind() const { return kind_; }
 
-  // A text that may hold several lines, one report line each.
+ protected:
+  // A text that may hold several lines (`what` of input() may too), one
+  // report line each. For the factories, and for a command's own kind of
+  // refusal built on them.
   CommandError(Kind kind, const std::string& text) : std::runtime_error(text), kind_(kind) {}
 
  private:

@@ -1,9 +1,12 @@
 #include "command/command_main.h"
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cerrno>
+#include <cstdio>
 #include <new>
 
 #include "command/command_error.h"
@@ -76,6 +79,44 @@ int guarded(const CommandSpec& spec, const std::vector<std::string>& arguments,
   }
   return kExitFailure;
 }
+
+// Below this much address space left when the command starts, the C++
+// runtime can no longer be relied on to report a failure (an exception
+// thrown then ends in std::terminate, before any of the command's own
+// code runs): the command stops at once, with the line of an out-of-memory
+// ending and status 2, allocating nothing.
+constexpr std::uint64_t kLeastAddressSpaceLeft = std::uint64_t{2} << 20;
+
+// The address space mapped now, read without the allocator (which may
+// already have nothing left to give); 0 when it cannot be told.
+std::uint64_t mappedNow() {
+  const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  char text[64];
+  const ssize_t got = ::read(fd, text, sizeof text - 1);
+  ::close(fd);
+  std::uint64_t pages = 0;
+  for (ssize_t k = 0; k < got && text[k] >= '0' && text[k] <= '9'; ++k) {
+    pages = pages * 10 + static_cast<std::uint64_t>(text[k] - '0');
+  }
+  return pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+}
+
+bool stopUnderATinyAddressSpace() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return false;
+  const std::uint64_t mapped = mappedNow();
+  if (mapped == 0 || limit.rlim_cur >= mapped + kLeastAddressSpaceLeft) return false;
+  char line[160];
+  const int length = std::snprintf(
+      line, sizeof line, "%s: out of memory: the address space is limited to %.1f MB (ulimit -v)\n",
+      program_invocation_short_name, static_cast<double>(limit.rlim_cur) / 1e6);
+  if (length > 0) writeFully(STDERR_FILENO, line, static_cast<std::size_t>(length));
+  ::_exit(kExitFailure);
+}
+
+// Before main, so before the command builds anything.
+[[maybe_unused]] const bool kStartsWithRoom = !stopUnderATinyAddressSpace();
 
 }  // namespace
 

@@ -66,6 +66,13 @@ std::optional<ReadFile> readFileNamed(const std::string& name, const std::string
   return ReadFile{shown, *identity};
 }
 
+std::optional<ReadFile> operandFile(const std::string& name) {
+  if (name != "-") return readFileNamed(name, name);
+  const std::optional<FileIdentity> input = identityOfOpen(STDIN_FILENO);
+  if (!input) return std::nullopt;
+  return ReadFile{"standard input", *input};
+}
+
 void refuseOutputOfThisRun(const std::string& name, const std::vector<ReadFile>& inputs) {
   const std::optional<FileIdentity> output = identityOfName(name);
   if (!output) return;

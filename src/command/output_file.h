@@ -24,6 +24,10 @@ struct ReadFile {
 // The file that `name` names as a ReadFile, when there is one.
 std::optional<ReadFile> readFileNamed(const std::string& name, const std::string& shown);
 
+// The file that the operand `name` names (`-`: the file standard input
+// reads, shown as "standard input"), when there is one.
+std::optional<ReadFile> operandFile(const std::string& name);
+
 // Refuses (CommandError::refusedOutput) an output `name` that is one of
 // `inputs` or the regular file that standard output or standard error
 // writes to, however named (a link, `-`, /dev/stdin, /proc/self/fd/N): the

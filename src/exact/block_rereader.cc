@@ -70,9 +70,14 @@ std::string_view BlockRereader::block(const InputFile& input, const FileDigests&
   }
 }
 
-void recomputeCode(const InputFile& input, const FileDigests& digests, std::size_t number,
-                   IsomerScratch& scratch, BlockRereader& rereader,
-                   std::vector<std::int32_t>& neighbours) {
+InputRefusal changedWhileRead(const InputFile& input, std::size_t number) {
+  return InputRefusal(input.shownName() + ": isomer " + std::to_string(number) +
+                      " changed while it was read");
+}
+
+void rereadIsomer(const InputFile& input, const FileDigests& digests, std::size_t number,
+                  IsomerScratch& scratch, BlockRereader& rereader,
+                  std::vector<std::int32_t>& neighbours) {
   const IsomerEntry& entry = digests.isomers[number - 1];
   const std::string_view block = rereader.block(input, digests, entry.offset());
   std::string fault;
@@ -84,15 +89,20 @@ void recomputeCode(const InputFile& input, const FileDigests& digests, std::size
                                       neighbours)
           : parseGraphBlock(block, neighbours, fault);
   const bool by_library = entry.embeddedByLibrary();
-  const auto changed = [&] {
-    return InputRefusal(input.shownName() + ": isomer " + std::to_string(number) +
-                        " changed while it was read");
-  };
-  if (!read || !reshapeIsomer(neighbours, by_library, scratch)) throw changed();
+  if (!read || !reshapeIsomer(neighbours, by_library, scratch)) {
+    throw changedWhileRead(input, number);
+  }
   const CodeStart start = CodeStart::unpacked(entry.start());
-  if (start.dart >= 3 * scratch.graph.vertices) throw changed();  // fewer vertices now
-  scratch.coder.codeFrom(scratch.graph, start, scratch.code);
-  if (digestOf(scratch.code).high != entry.digest) throw changed();
+  if (start.dart >= 3 * scratch.graph.vertices) throw changedWhileRead(input, number);  // fewer vertices now
+}
+
+void recomputeCode(const InputFile& input, const FileDigests& digests, std::size_t number,
+                   IsomerScratch& scratch, BlockRereader& rereader,
+                   std::vector<std::int32_t>& neighbours) {
+  rereadIsomer(input, digests, number, scratch, rereader, neighbours);
+  const IsomerEntry& entry = digests.isomers[number - 1];
+  scratch.coder.codeFrom(scratch.graph, CodeStart::unpacked(entry.start()), scratch.code);
+  if (digestOf(scratch.code).high != entry.digest) throw changedWhileRead(input, number);
 }
 
 }  // namespace kavenor::exact

@@ -39,11 +39,21 @@ class BlockRereader {
   std::uint64_t window_offset_ = 0;
 };
 
+// Builds scratch.graph again for isomer `number` of `input` (whose
+// digests are `digests`) from its block read again through `rereader`
+// (one per input), as it was shaped when it was read. Refuses
+// (InputRefusal, "NAME: isomer N changed while it was read") when the
+// bytes read again do not decode into a graph that its start fits.
+void rereadIsomer(const InputFile& input, const FileDigests& digests, std::size_t number,
+                  IsomerScratch& scratch, BlockRereader& rereader,
+                  std::vector<std::int32_t>& neighbours);
+
+// The refusal of isomer `number` of `input` as changed while it was read.
+InputRefusal changedWhileRead(const InputFile& input, std::size_t number);
+
 // Recomputes into scratch.code the canonical code of isomer `number` of
-// `input` (whose digests are `digests`) from its block read again through
-// `rereader` (one per input). Refuses (InputRefusal, "NAME: isomer N
-// changed while it was read") when the bytes read again are no longer the
-// isomer read before: they do not decode, or its code's digest differs.
+// `input`, read again as rereadIsomer does. Refuses as rereadIsomer, and
+// also when its code's digest differs from the one read before.
 void recomputeCode(const InputFile& input, const FileDigests& digests, std::size_t number,
                    IsomerScratch& scratch, BlockRereader& rereader,
                    std::vector<std::int32_t>& neighbours);

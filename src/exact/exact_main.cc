@@ -36,10 +36,11 @@ std::string readWhole(InputFile& input) {
 }
 
 // Checks the relation file; returns the exit status of the check.
-int checkRelationFile(const std::string& name, const ExactClasses& classes,
-                      const ExactPairing& pairing) {
+int checkRelationFile(const std::string& name, const std::string& current,
+                      const ExactClasses& classes, const ExactPairing& pairing) {
   InputFile file(name);
-  const RelationCheck check = checkRelation(readWhole(file), file.shownName(), classes, pairing);
+  const RelationCheck check =
+      checkRelation(readWhole(file), file.shownName(), current, classes, pairing);
   std::string listing;
   for (const std::string& finding : check.findings) listing += finding + "\n";
   writeStandardOutput(listing);
@@ -47,22 +48,14 @@ int checkRelationFile(const std::string& name, const ExactClasses& classes,
   return check.wrong > 0 ? kExitDifference : kExitSuccess;
 }
 
-// A file named on the command line as a file this run reads.
-std::optional<ReadFile> readFileOf(const std::string& name) {
-  if (name != "-") return readFileNamed(name, name);
-  const std::optional<FileIdentity> input = identityOfOpen(STDIN_FILENO);
-  if (!input) return std::nullopt;
-  return ReadFile{"standard input", *input};
-}
-
 // The inputs and the relation file to check, as files this run reads.
 std::vector<ReadFile> filesRead(const ExactArguments& arguments) {
   std::vector<ReadFile> files;
   for (const std::string& name : {arguments.current, arguments.other}) {
-    if (std::optional<ReadFile> file = readFileOf(name)) files.push_back(*file);
+    if (std::optional<ReadFile> file = operandFile(name)) files.push_back(*file);
   }
   if (arguments.check) {
-    if (std::optional<ReadFile> file = readFileOf(*arguments.check)) files.push_back(*file);
+    if (std::optional<ReadFile> file = operandFile(*arguments.check)) files.push_back(*file);
   }
   return files;
 }
@@ -114,7 +107,9 @@ int pair(const ExactArguments& arguments) {
     say(line);
   }
   say(confirmationLine(classes));
-  if (arguments.check) return checkRelationFile(*arguments.check, classes, pairing);
+  if (arguments.check) {
+    return checkRelationFile(*arguments.check, current_input.shownName(), classes, pairing);
+  }
   return pairing.oneToOne() ? kExitSuccess : kExitDifference;
 }
 

@@ -407,7 +407,7 @@ class DigestRun {
 }  // namespace
 
 InputFormat formatOf(InputFile& input) {
-  const std::string_view start = input.start(planar::kHeaderScanLength);
+  const std::string_view start = input.start(planar::kContentScanLength);
   if (start.starts_with(kPlanarCodeMark) || planar::beginsAsPlanarCode(start)) {
     return InputFormat::kPlanarCode;
   }

@@ -4,6 +4,7 @@
 
 #include "exact/input_file.h"
 #include "isomer_code/graph_block_text.h"
+#include "relation/relation_layout.h"
 #include "relation/relation_records.h"
 
 namespace kavenor::exact {
@@ -113,7 +114,11 @@ class Checker {
 }  // namespace
 
 RelationCheck checkRelation(std::string_view text, const std::string& name,
-                            const ExactClasses& classes, const ExactPairing& pairing) {
+                            const std::string& current, const ExactClasses& classes,
+                            const ExactPairing& pairing) {
+  const std::string fault =
+      relation::relationLayoutFault(text, classes.current.size(), classes.other.size(), current);
+  if (!fault.empty()) throw InputRefusal(name + ": " + fault);
   Checker checker(name, classes, pairing);
   std::size_t number = 0;
   for (std::size_t at = 0, next = 0; at < text.size(); at = next) {

@@ -22,9 +22,12 @@ struct RelationCheck {
 // Reads `text` (the records of a relation file: pairs, no-partner records
 // and already-linked warnings, LF or CR LF line ends) and compares every
 // record with `classes`; `pairing` gives the exact partners named. Throws
-// InputRefusal, naming `name` and the line, for a line of another kind or
-// an isomer number outside the inputs.
+// InputRefusal, naming `name` and what is wrong, for a file that is not
+// whole (relation/relation_layout.h: a line of another kind, an isomer number
+// outside the inputs, a cut, isomers of `current` missing, duplicated or
+// out of order), before any record is compared.
 RelationCheck checkRelation(std::string_view text, const std::string& name,
-                            const ExactClasses& classes, const ExactPairing& pairing);
+                            const std::string& current, const ExactClasses& classes,
+                            const ExactPairing& pairing);
 
 }  // namespace kavenor::exact

@@ -15,8 +15,9 @@ constexpr std::uint8_t kTurn[2][3][3] = {
 
 }  // namespace
 
-bool CanonicalCoder::walk(const PlaneGraph& graph, CodeStart start, const std::uint32_t* best,
-                          std::uint32_t* out) {
+CanonicalCoder::Outcome CanonicalCoder::walk(const PlaneGraph& graph, CodeStart start,
+                                             const std::uint32_t* best, std::uint32_t* out) {
+  ++walk_counts_.walks;
   const std::int32_t first = start.dart / 3;
   const auto& turn = kTurn[start.mirrored ? 1 : 0];
   const std::int32_t* head = graph.head.data();
@@ -54,7 +55,8 @@ bool CanonicalCoder::walk(const PlaneGraph& graph, CodeStart start, const std::u
     if (v0 != b[0] || v1 != b[1] || v2 != b[2]) {
       if (v0 != b[0] ? v0 > b[0] : v1 != b[1] ? v1 > b[1] : v2 > b[2]) {
         for (std::int32_t j = 0; j < length; ++j) number[queue[j]] = 0;
-        return false;
+        walk_counts_.vertices += static_cast<std::uint64_t>(k) + 1;
+        return Outcome::kLarger;
       }
       smaller = true;
     }
@@ -72,7 +74,8 @@ bool CanonicalCoder::walk(const PlaneGraph& graph, CodeStart start, const std::u
     position += 3;
   }
   for (std::int32_t j = 0; j < length; ++j) number[queue[j]] = 0;
-  return smaller;
+  walk_counts_.vertices += static_cast<std::uint64_t>(k);
+  return smaller ? Outcome::kSmaller : Outcome::kEqual;
 }
 
 namespace {
@@ -149,34 +152,118 @@ void CanonicalCoder::chooseStarts(const PlaneGraph& graph, const Faces& faces) {
   }
 }
 
-CodeStart CanonicalCoder::canonicalCode(const PlaneGraph& graph, const Faces& faces,
-                                        std::vector<std::uint32_t>& code) {
-  const std::size_t darts = graph.head.size();
+void CanonicalCoder::prepareWalks(const PlaneGraph& graph) {
   number_.assign(graph.vertices, 0);
   entry_.resize(graph.vertices);
   queue_.resize(graph.vertices);
+  best_order_.resize(graph.vertices);
+}
+
+std::int32_t CanonicalCoder::classOf(std::int32_t index) {
+  std::int32_t* parent = parent_.data();
+  while (parent[index] != index) {
+    parent[index] = parent[parent[index]];
+    index = parent[index];
+  }
+  return index;
+}
+
+void CanonicalCoder::join(std::int32_t a, std::int32_t b) {
+  a = classOf(a);
+  b = classOf(b);
+  if (a == b) return;
+  if (class_size_[a] < class_size_[b]) std::swap(a, b);
+  parent_[b] = a;
+  class_size_[a] += class_size_[b];
+  class_walked_[a] |= class_walked_[b];
+}
+
+void CanonicalCoder::beginJoining(const PlaneGraph& graph, std::size_t walked) {
+  joining_ = true;
+  const auto count = static_cast<std::int32_t>(starts_.size());
+  start_index_.assign(2 * graph.head.size(), -1);
+  parent_.resize(count);
+  class_size_.assign(count, 1);
+  class_walked_.assign(count, 0);
+  for (std::int32_t i = 0; i < count; ++i) {
+    parent_[i] = i;
+    start_index_[starts_[i].packed()] = i;
+  }
+  // Every start before `walked` was walked too.
+  for (std::size_t i = 0; i <= walked; ++i) class_walked_[i] = 1;
+}
+
+void CanonicalCoder::joinByAutomorphism(const PlaneGraph& graph, bool reverses) {
+  image_.resize(graph.vertices);
+  for (std::int32_t i = 0; i < graph.vertices; ++i) image_[best_order_[i]] = queue_[i];
+  const std::int32_t* head = graph.head.data();
+  for (std::int32_t i = 0; i < static_cast<std::int32_t>(starts_.size()); ++i) {
+    const CodeStart start = starts_[i];
+    const std::int32_t tail = image_[start.dart / 3];
+    const std::int32_t target = image_[head[start.dart]];
+    const std::int32_t* round = head + 3 * tail;
+    const std::int32_t dart = 3 * tail + (round[1] == target) + 2 * (round[2] == target);
+    const std::int32_t other =
+        start_index_[CodeStart{dart, start.mirrored != reverses}.packed()];
+    if (other >= 0) join(i, other);
+  }
+}
+
+CodeStart CanonicalCoder::canonicalCode(const PlaneGraph& graph, const Faces& faces,
+                                        std::vector<std::uint32_t>& code) {
+  const std::size_t darts = graph.head.size();
+  prepareWalks(graph);
   code.resize(darts);
   trial_.resize(darts);
   chooseStarts(graph, faces);
-  CodeStart best_start;
+  joining_ = false;
   bool have = false;
-  for (const CodeStart& start : starts_) {
-    if (walk(graph, start, have ? code.data() : nullptr, trial_.data())) {
+  for (std::size_t i = 0; i < starts_.size(); ++i) {
+    const CodeStart start = starts_[i];
+    if (joining_) {
+      const std::int32_t root = classOf(static_cast<std::int32_t>(i));
+      if (class_walked_[root]) continue;  // an automorphism maps a walked start onto it
+      class_walked_[root] = 1;
+    }
+    const Outcome outcome = walk(graph, start, have ? code.data() : nullptr, trial_.data());
+    if (outcome == Outcome::kSmaller) {
       std::swap(code, trial_);
-      best_start = start;
+      best_start_ = start;
+      best_index_ = i;
+      std::swap(best_order_, queue_);  // the next walk writes queue_ afresh
       have = true;
+    } else if (outcome == Outcome::kEqual) {
+      if (!joining_) beginJoining(graph, i);
+      joinByAutomorphism(graph, start.mirrored != best_start_.mirrored);
     }
   }
-  return best_start;
+  return best_start_;
+}
+
+void CanonicalCoder::canonicalStarts(std::vector<CodeStart>& starts) {
+  starts.assign(1, best_start_);
+  if (!joining_) return;
+  const std::int32_t best = classOf(static_cast<std::int32_t>(best_index_));
+  for (std::size_t i = 0; i < starts_.size(); ++i) {
+    if (i != best_index_ && classOf(static_cast<std::int32_t>(i)) == best) {
+      starts.push_back(starts_[i]);
+    }
+  }
 }
 
 void CanonicalCoder::codeFrom(const PlaneGraph& graph, CodeStart start,
                               std::vector<std::uint32_t>& code) {
-  number_.assign(graph.vertices, 0);
-  entry_.resize(graph.vertices);
-  queue_.resize(graph.vertices);
+  prepareWalks(graph);
   code.resize(graph.head.size());
   walk(graph, start, nullptr, code.data());
+}
+
+void CanonicalCoder::orderFrom(const PlaneGraph& graph, CodeStart start,
+                               std::vector<std::int32_t>& order) {
+  prepareWalks(graph);
+  trial_.resize(graph.head.size());
+  walk(graph, start, nullptr, trial_.data());
+  order.assign(queue_.begin(), queue_.end());
 }
 
 }  // namespace kavenor::exact

@@ -87,7 +87,7 @@ int margins(const MarginArguments& arguments) {
     return exitStatusOfSignal(drawn.interrupt);
   }
   if (!drawn.error.empty()) {
-    throw CommandError(CommandError::Kind::kOutput, "no picture: " + drawn.error);
+    throw CommandError::noOutput("picture", drawn.error);
   }
   writeOut("\npicture: " + *arguments.picture + "\n");
   return analysis.status;

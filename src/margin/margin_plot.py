@@ -244,10 +244,19 @@ def _below(figure, artist):
     return artist.get_window_extent().transformed(figure.transFigure.inverted()).y0
 
 
+def address_space_note():
+    """The address-space limit, when one is set: the usual cause of a load that fails."""
+    import resource
+    limit = resource.getrlimit(resource.RLIMIT_AS)[0]
+    if limit == resource.RLIM_INFINITY:
+        return ""
+    return " (the address space is limited to %.1f MB: ulimit -v)" % (limit / 1e6)
+
+
 def cannot_load(error):
     """Says why matplotlib, though installed, could not be loaded."""
-    sys.stderr.write("margin_plot.py: cannot load matplotlib: %s: %s\n"
-                     % (type(error).__name__, error))
+    sys.stderr.write("margin_plot.py: cannot load matplotlib: %s: %s%s\n"
+                     % (type(error).__name__, error, address_space_note()))
     return 3
 
 
@@ -270,8 +279,8 @@ def main(argv):
                          "(Debian package python3-matplotlib)\n")
         return 3
     except MemoryError:
-        sys.stderr.write("margin_plot.py: cannot load matplotlib: out of memory "
-                         "(is the address space limited? ulimit -v)\n")
+        sys.stderr.write("margin_plot.py: cannot load matplotlib: out of memory%s\n"
+                         % address_space_note())
         return 3
     except (ImportError, OSError) as error:
         return cannot_load(error)

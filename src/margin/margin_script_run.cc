@@ -46,7 +46,8 @@ void reportScriptLines(const std::string& text) {
 }
 
 // In the child, before exec: ends with its parent (also a parent killed
-// by SIGKILL), every signal at its default disposition and none blocked,
+// by SIGKILL), every signal at its default disposition but SIGUSR1
+// (ignored, as the command ignores it) and none blocked,
 // standard error on `error_fd`, each descriptor handed over at its number.
 // Async-signal-safe calls only.
 [[noreturn]] void becomeScript(char* const* argv, int error_fd, const std::vector<HandedDescriptor>& handed,
@@ -56,6 +57,10 @@ void reportScriptLines(const std::string& text) {
   struct sigaction standard {};
   standard.sa_handler = SIG_DFL;
   for (int signal = 1; signal < NSIG; ++signal) ::sigaction(signal, &standard, nullptr);
+  // A progress request, which the command ignores, must not end the script.
+  struct sigaction ignored {};
+  ignored.sa_handler = SIG_IGN;
+  ::sigaction(SIGUSR1, &ignored, nullptr);
   sigset_t none;
   sigemptyset(&none);
   ::sigprocmask(SIG_SETMASK, &none, nullptr);

@@ -33,8 +33,8 @@ struct HandedDescriptor {
 };
 
 // Runs `argv` (argv[0] an absolute path; no shell, no search of PATH)
-// while a HeldInterrupts lives, with every signal at its default
-// disposition in the child and `handed` (at most 8) open there at their
+// while a HeldInterrupts lives, with every signal but SIGUSR1 (ignored) at
+// its default disposition in the child and `handed` (at most 8) open there at their
 // numbers. The child is ended by SIGKILL when the command ends first,
 // however it ends. Each line that the child writes to its standard error is
 // reported (runtime/report.h), shown safely on a terminal. Returns the

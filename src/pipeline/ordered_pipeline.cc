@@ -1,6 +1,7 @@
 #include "pipeline/ordered_pipeline.h"
 
 #include <algorithm>
+#include <array>
 #include <new>
 
 #include "runtime/available_cores.h"
@@ -8,10 +9,23 @@
 #include "runtime/routine_stack.h"
 
 namespace kavenor {
+namespace {
+
+// The most items a flow takes at once, whatever the stages ask.
+constexpr std::size_t kMostBatch = 64;
+
+std::int64_t batchOf(const PipelineStages& stages) {
+  return static_cast<std::int64_t>(std::clamp<std::size_t>(stages.batchSize(), 1, kMostBatch));
+}
+
+}  // namespace
 
 OrderedPipeline::OrderedPipeline(PipelineStages& stages, std::int64_t items,
                                  std::size_t places, unsigned workers)
-    : stages_(stages), items_(items), places_(std::max<std::size_t>(places, 1)) {
+    : stages_(stages),
+      items_(items),
+      places_(std::max<std::size_t>(places, 1)),
+      batch_(batchOf(stages)) {
   done_.assign(places_, false);
   if (!stages_.prepareFlow(0)) throw std::bad_alloc();
   unsigned flow = 1;
@@ -20,7 +34,11 @@ OrderedPipeline::OrderedPipeline(PipelineStages& stages, std::int64_t items,
 }
 
 OrderedPipeline::OrderedPipeline(PipelineStages& stages, std::int64_t items)
-    : stages_(stages), items_(items), places_(1), main_computes_(true) {
+    : stages_(stages),
+      items_(items),
+      places_(static_cast<std::size_t>(batchOf(stages))),
+      batch_(batchOf(stages)),
+      main_computes_(true) {
   done_.assign(places_, false);
   if (!stages_.prepareFlow(0)) throw std::bad_alloc();
 }
@@ -69,8 +87,13 @@ void OrderedPipeline::run() {
 
 void OrderedPipeline::endReadingWhenDone(bool stopped) {
   if (!stopped && next_read_ <= items_) return;
-  std::lock_guard<std::mutex> lock(mutex_);
-  reading_ended_ = true;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (reading_ended_) return;
+    reading_ended_ = true;
+  }
+  // Workers waiting for a whole batch take what is left.
+  work_ready_.notify_all();
 }
 
 void OrderedPipeline::raiseWhenAbandoned() {
@@ -125,35 +148,57 @@ bool OrderedPipeline::markDone(std::int64_t number) {
 }
 
 bool OrderedPipeline::computeUntaken() {
-  std::int64_t number;
+  std::int64_t first;
+  std::int64_t count;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (done_[placeOf(next_write_)] || next_compute_ >= next_read_) return false;
-    number = next_compute_++;
+    first = next_compute_;
+    count = std::min(batch_, next_read_ - next_compute_);
+    next_compute_ += count;
   }
-  computeOne(number, 0);
-  markDone(number);
+  computeTaken(first, count, 0);
   return true;
 }
 
-void OrderedPipeline::computeOne(std::int64_t number, unsigned flow) {
-  const std::size_t place = placeOf(number);
-  stages_.compute({&place, 1}, flow);
+bool OrderedPipeline::computeTaken(std::int64_t first, std::int64_t count, unsigned flow) {
+  // No memory is asked for here: a worker thread cannot report its lack.
+  std::array<std::size_t, kMostBatch> places;
+  for (std::int64_t k = 0; k < count; ++k) {
+    places[static_cast<std::size_t>(k)] = placeOf(first + k);
+  }
+  stages_.compute(std::span<const std::size_t>(places.data(), static_cast<std::size_t>(count)),
+                  flow);
+  bool next = false;
+  for (std::int64_t number = first; number < first + count; ++number) {
+    next = markDone(number) || next;
+  }
+  return next;
 }
 
 void OrderedPipeline::work(unsigned flow) {
   blockKeyboardInterrupts();
   for (;;) {
-    std::int64_t number;
+    std::int64_t first;
+    std::int64_t count;
+    bool more;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      work_ready_.wait(lock, [this] { return closing_ || next_compute_ < next_read_; });
+      work_ready_.wait(lock, [this] {
+        const std::int64_t untaken = next_read_ - next_compute_;
+        const bool full = next_read_ - next_write_ >= static_cast<std::int64_t>(places_);
+        return closing_ || untaken >= batch_ || (untaken > 0 && (reading_ended_ || full));
+      });
       if (closing_) return;
-      number = next_compute_++;
+      first = next_compute_;
+      count = std::min(batch_, next_read_ - next_compute_);
+      next_compute_ += count;
+      more = next_compute_ < next_read_;
     }
-    computeOne(number, flow);
+    // Another worker may take what is left.
+    if (more) work_ready_.notify_one();
     // The main flow waits for its next item to write and no other.
-    if (markDone(number)) finished_.notify_one();
+    if (computeTaken(first, count, flow)) finished_.notify_one();
   }
 }
 

@@ -33,6 +33,9 @@ class PipelineStages {
   // nothing, but for the one flow (see the one-flow constructor), whose
   // stop is raised again by run() at once.
   virtual void compute(std::span<const std::size_t> places, unsigned flow) = 0;
+  // The most items a flow computes at once (at least 1; at most 64 are
+  // taken).
+  virtual std::size_t batchSize() const { return 1; }
   // Main flow: writes item `number` from `place`. May raise a stop.
   virtual void write(std::int64_t number, std::size_t place) = 0;
 };
@@ -54,8 +57,11 @@ class PipelineStages {
 //   takeItems() and hand them back with finishItem(); the ring must hold
 //   what they may have taken besides what the pipeline's own flows need.
 // - Main flow computing: when the workers take every core that the process
-//   may run on, the main flow also computes an item whenever it would
-//   otherwise wait.
+//   may run on, the main flow also computes items (a batch, as far as they
+//   are read) whenever it would otherwise wait.
+// - Batches: a flow computes up to batchSize() consecutive items at once.
+//   A worker takes that many where they are read and untaken, fewer only
+//   when reading has ended or the ring is full.
 //
 // Its workers are WorkerThreads of its own, not the run's WorkerPool: each
 // flow's buffers are had on the main flow before its thread starts (a flow
@@ -68,7 +74,8 @@ class OrderedPipeline {
   OrderedPipeline(PipelineStages& stages, std::int64_t items, std::size_t places,
                   unsigned workers);
   // One flow: the main flow reads, computes (as flow 0) and writes each
-  // item in turn, item k + 1 read only after item k is written; no worker
+  // batch of batchSize() items in turn (each item in turn for a batch of
+  // one), the next batch read only after the last is written; no worker
   // thread, and no item for flows from outside. The promises above hold.
   OrderedPipeline(PipelineStages& stages, std::int64_t items);
   // Ends and joins the worker threads.
@@ -114,12 +121,15 @@ class OrderedPipeline {
   void writeFinished();
   bool markDone(std::int64_t number);
   bool computeUntaken();
-  void computeOne(std::int64_t number, unsigned flow);
+  // Computes the items taken, first to first + count - 1, on `flow`; true
+  // when one of them is the next to write.
+  bool computeTaken(std::int64_t first, std::int64_t count, unsigned flow);
   void work(unsigned flow);
 
   PipelineStages& stages_;
   const std::int64_t items_;
   const std::size_t places_;
+  const std::int64_t batch_;  // items a flow computes at once
   bool main_computes_ = false;
   std::deque<WorkerThread> threads_;
   std::vector<bool> done_;  // per place: computed, waiting for its write

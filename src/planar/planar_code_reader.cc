@@ -129,6 +129,14 @@ void PlanarCodeReader::start() {
   if (end_ == 0) fault(0, "empty input: no header and no graph");
   header_ = readHeader(std::string_view(buffer_.data(), end_));
   position_ = header_.length;
+  if (header_.length == 0) {
+    fill(std::min(kContentScanLength, buffer_.size()));
+    if (!beginsAsPlanarCode(std::string_view(buffer_.data(), end_))) {
+      fault(0, "not planar code: it begins as text, as a graph file does (planar code begins "
+               "with >>planar_code<< or with its first graph's vertex count, a byte no text "
+               "begins with or one whose first list ends with a 0 byte)");
+    }
+  }
 }
 
 void PlanarCodeReader::fault(std::uint64_t offset, std::string problem) const {

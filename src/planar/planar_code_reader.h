@@ -1,7 +1,8 @@
 // The streaming decoder of planar code: graph after graph from a byte
 // source, each checked, in memory of the order of one graph.
 //
-// What it reads: the optional header (see planar_header.h), then graphs
+// What it reads: the optional header (see planar_header.h; an input
+// without one must begin as planar code, beginsAsPlanarCode), then graphs
 // one after another up to the end of the input, in the 1-byte form (a byte
 // n of 1 to 255, then for each vertex 1 ... n its neighbours' numbers and a
 // 0) or the 2-byte form (a 0 byte, then n and every entry as a 16-bit

@@ -30,8 +30,12 @@ inline constexpr std::size_t kHeaderScanLength = 18;
 // three, or that the input ends inside.
 PlanarHeader readHeader(std::string_view start);
 
+// Enough bytes for beginsAsPlanarCode to decide: the first list of a graph
+// of up to 255 vertices in the 1-byte form.
+inline constexpr std::size_t kContentScanLength = 256;
+
 // Whether `start`, the first bytes of an input without a header (at least
-// kHeaderScanLength of them, or the whole input when it is shorter), is
+// kContentScanLength of them, or the whole input when it is shorter), is
 // planar code rather than text, such as a graph file: its first byte,
 // the first graph's vertex count n or the 0 of the 2-byte form, is a byte
 // that no text begins with (a control byte other than a tab or a line

@@ -94,22 +94,30 @@ void guarded(const Input& input, const GraphCounts& counts, bool converting, Wor
     work();
   } catch (const planar::PlanarError& error) {
     keep();
-    throw CommandError(CommandError::Kind::kInput,
-                       input.shown() + ": " + error.what() +
-                           (converting ? "\n" + wholeIsomers(counts.total()) + " before that graph"
-                                       : ""));
+    throw CommandError::input(
+        input.shown(), error.what() + (converting ? "\n" + wholeIsomers(counts.total()) +
+                                                        " before that graph"
+                                                  : std::string()));
   } catch (const planar::SourceError& error) {
     keep();
-    throw CommandError(CommandError::Kind::kInput,
-                       "cannot read " + input.shown() + ": " + error.what +
-                           (converting ? "\n" + wholeIsomers(counts.total()) + " read before it"
-                                       : ""));
+    throw CommandError::input(input.shown(),
+                              "cannot read it: " + error.what +
+                                  (converting ? "\n" + wholeIsomers(counts.total()) + " read before it"
+                                              : std::string()));
   }
   if (counts.total() == 0) throw CommandError::input(input.shown(), "holds no isomers");
 }
 
-// Converts to standard output.
+// Converts to standard output, which must not be the input's file
+// (`kavenor-w0d C60.pc >> C60.pc` would read its own text).
 void convertToStandardOutput(const Input& input) {
+  const std::optional<FileIdentity> output = identityOfOpen(STDOUT_FILENO);
+  for (const ReadFile& read : input.asReadFiles()) {
+    if (output && output->regular && *output == read.identity) {
+      throw CommandError::refusedOutput("standard output",
+                                        "is the same file as the input " + read.shown);
+    }
+  }
   planar::DescriptorSource source(input.fd());
   WholeIsomerOutput text(STDOUT_FILENO);
   GraphCounts counts;

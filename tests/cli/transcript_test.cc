@@ -67,7 +67,8 @@ std::optional<std::string> programNamed(const std::string& name) {
   const std::map<std::string, std::string> programs{{"kavenor", KAVENOR_BINARY},
                                                     {"kavenor-w0d", KAVENOR_W0D_BINARY},
                                                     {"kavenor-margin", KAVENOR_MARGIN_BINARY},
-                                                    {"kavenor-exact", KAVENOR_EXACT_BINARY}};
+                                                    {"kavenor-exact", KAVENOR_EXACT_BINARY},
+                                                    {"kavenor-names", KAVENOR_NAMES_BINARY}};
   const auto found = programs.find(name);
   if (found == programs.end()) return std::nullopt;
   return found->second;

@@ -33,27 +33,6 @@ ProgramResult runExact(const TempFolder& folder, std::vector<std::string> argume
   return runProgram(folder.path(), input, options);
 }
 
-std::string pairRecord(int isomer, int partner) {
-  char record[40];
-  std::snprintf(record, sizeof record, "%12d%12d\r\n", isomer, partner);
-  return record;
-}
-
-std::string noPartnerRecord(int isomer) {
-  char record[40];
-  std::snprintf(record, sizeof record, "%12d  ????????\r\n", isomer);
-  return record;
-}
-
-std::string linkedRecord(int partner, int earlier) {
-  char record[120];
-  std::snprintf(record, sizeof record,
-                "Warning: The isomer%12d in another file has already linked to isomer%12d in "
-                "current file\r\n",
-                partner, earlier);
-  return record;
-}
-
 // The relation records of the renumbering map (`original new` per line).
 std::string recordsOfMap(const std::string& map) {
   std::istringstream lines(map);
@@ -444,11 +423,40 @@ TEST(ExactProgram, CheckListsTheCollisionsOfKavenorsRelationFile) {
             pairRecord(1, 1) + pairRecord(2, 2) + pairRecord(3, 3) + pairRecord(4, 4));
 }
 
+// kavenor's relation file cut by a real file-size limit of the kavenor run
+// (it keeps whole records, so every record there holds): the check refuses
+// it, says what is missing, and writes nothing.
+TEST(ExactProgram, CheckRefusesARelationFileCutByAFileSizeLimit) {
+  TempFolder folder;
+  folder.copyData("C100-collisions.w0d");
+  ProgramOptions options;
+  options.in_child = [] {
+    const rlimit limit{200, 200};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  };
+  const ProgramResult kavenor = runProgram(
+      folder.path(), answers({"C100-collisions.w0d", "100", "4", "0", "result.txt", ""}), options);
+  ASSERT_EQ(kavenor.status, 38) << kavenor.err;
+  ASSERT_EQ(folder.read("relat.txt"), pairRecord(1, 1) + linkedRecord(1, 1) + pairRecord(2, 1) +
+                                          pairRecord(3, 3));
+  const ProgramResult r = runExact(
+      folder, {"--check", "relat.txt", "C100-collisions.w0d", "C100-collisions.w0d"});
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_TRUE(r.err.ends_with("kavenor-exact: relat.txt: not one record per isomer of "
+                              "C100-collisions.w0d (4) in order: 1 missing (the first: isomer 4)\n"))
+      << r.err;
+  EXPECT_FALSE(folder.exists("relat-exact.txt"));
+}
+
 TEST(ExactProgram, CheckNamesAMissedPartnerAndPassesRightLinks) {
   TempFolder folder;
   folder.copyData("C20.w0d");
   folder.copyData("C40.w0d");
-  folder.write("relat.txt", pairRecord(1, 1) + noPartnerRecord(2) + "           3           3\n");
+  // Whole: one record per isomer, one with LF alone as line end.
+  std::string relation = pairRecord(1, 1) + noPartnerRecord(2) + "           3           3\n";
+  for (int k = 4; k <= 40; ++k) relation += pairRecord(k, k);
+  folder.write("relat.txt", relation);
   const ProgramResult r = runExact(folder, {"--check=relat.txt", "C40.w0d", "C40.w0d"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "missed partner: 2 -> 2\n");

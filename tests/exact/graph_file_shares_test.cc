@@ -97,8 +97,12 @@ TEST_P(ByPlaceTest, EveryShareSizeReadsAsFromTheStart) {
   for (std::size_t share = 1; share <= size + 1; share += share < 200 ? 1 : 37) {
     expectSame(reading({.share_bytes = share}), expected,
                "shares of " + std::to_string(share) + " bytes");
-    expectSame(reading({.chunk_bytes = share, .from_the_start = true}), expected,
-               "chunks of " + std::to_string(share) + " bytes");
+  }
+  // A chunk is cut after its last whole block, so its edges fall at every
+  // place of a block from small chunks on.
+  for (std::size_t chunk = 1; chunk <= size + 1; chunk += chunk < 64 ? 1 : 61) {
+    expectSame(reading({.chunk_bytes = chunk, .from_the_start = true}), expected,
+               "chunks of " + std::to_string(chunk) + " bytes");
   }
 }
 

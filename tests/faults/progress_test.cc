@@ -16,12 +16,23 @@ namespace kavenor::testing {
 namespace {
 
 const std::regex kProgressLine(
-    "kavenor: [0-9]+ of 1812 isomers done, [0-9]+\\.[0-9] isomers/s, [0-9]+:[0-9]{2}:[0-9]{2} "
+    "kavenor: [0-9]+ of 7248 isomers done, [0-9]+\\.[0-9] isomers/s, [0-9]+:[0-9]{2}:[0-9]{2} "
     "elapsed, about ([0-9]+:[0-9]{2}:[0-9]{2}|\\?) remaining");
 
-std::string c60Answers() { return answers({"C60.w0d", "60", "1812", "1", "result.txt", ""}); }
+std::string c60Answers() {
+  return answers({"C60x4.w0d", "60", "7248", "1", "result.txt", ""});
+}
 
-// A run on one core, long enough (seconds) for a line in place to change.
+// The C60 set four times over in one graph file (7248 isomers): a run on
+// one core, long enough (most of a second or more) for a line in place to
+// change several times.
+std::string fourTimesC60() {
+  const std::string c60 = dataText("C60.w0d");
+  const std::size_t body = c60.find('\n') + 1;
+  std::string text = c60;
+  for (int copy = 1; copy < 4; ++copy) text += c60.substr(body);
+  return text;
+}
 struct C60Run {
   ProgramResult result;
   std::string files;  // result.txt, isomat.txt and relat.txt one after another
@@ -29,7 +40,7 @@ struct C60Run {
 
 C60Run runC60(ProgramOptions options) {
   TempFolder folder;
-  folder.copyData("C60.w0d");
+  folder.write("C60x4.w0d", fourTimesC60());
   options.one_core = true;
   C60Run run{runProgram(folder.path(), c60Answers(), options), ""};
   for (const char* file : {"result.txt", "isomat.txt", "relat.txt"}) {
@@ -114,7 +125,7 @@ TEST(Progress, LineInPlaceOnATerminalIsErasedAtTheEnd) {
 TEST(Progress, AReportErasesTheLineInPlaceFirst) {
   ProgramOptions options;
   options.error_on_terminal = true;
-  options.signal_after_output = crlf("\n") + "        1200 ";
+  options.signal_after_output = crlf("\n") + "        7000 ";
   options.signal_to_send = SIGTERM;
   const C60Run run = runC60(options);
   EXPECT_EQ(run.result.status, 143);

@@ -108,6 +108,20 @@ Isomer shuffledNeighbours(const Isomer& isomer, std::mt19937& random) {
   return result;
 }
 
+Isomer prism(std::int32_t k) {
+  Isomer neighbours;
+  neighbours.reserve(6 * static_cast<std::size_t>(k));
+  // Outer vertex i is i + 1, inner vertex i is k + i + 1; both k-gons run
+  // counter-clockwise, each vertex lists its neighbours counter-clockwise.
+  for (std::int32_t i = 0; i < k; ++i) {
+    neighbours.insert(neighbours.end(), {(i + 1) % k + 1, k + i + 1, (i + k - 1) % k + 1});
+  }
+  for (std::int32_t i = 0; i < k; ++i) {
+    neighbours.insert(neighbours.end(), {i + 1, k + (i + 1) % k + 1, k + (i + k - 1) % k + 1});
+  }
+  return neighbours;
+}
+
 std::vector<std::uint32_t> codeOf(const Isomer& isomer, exact::IsomerScratch& scratch) {
   const exact::Shape shape = exact::shapeIsomer(isomer, scratch);
   EXPECT_EQ(shape.fault, exact::ShapeFault::kNone) << shape.detail;
@@ -140,6 +154,33 @@ std::string graph6(const Isomer& isomer) {
     text += static_cast<char>(value + 63);
   }
   return text;
+}
+
+std::string pairRecord(int isomer, int partner) {
+  char record[40];
+  std::snprintf(record, sizeof record, "%12d%12d\r\n", isomer, partner);
+  return record;
+}
+
+std::string noPartnerRecord(int isomer) {
+  char record[40];
+  std::snprintf(record, sizeof record, "%12d  ????????\r\n", isomer);
+  return record;
+}
+
+std::string linkedRecord(int partner, int earlier) {
+  char record[120];
+  std::snprintf(record, sizeof record,
+                "Warning: The isomer%12d in another file has already linked to isomer%12d in "
+                "current file\r\n",
+                partner, earlier);
+  return record;
+}
+
+std::string graph6Lines(const std::vector<Isomer>& isomers) {
+  std::string lines;
+  for (const Isomer& isomer : isomers) lines += graph6(isomer) + "\n";
+  return lines;
 }
 
 }  // namespace kavenor::testing

@@ -37,10 +37,23 @@ Isomer mirrored(const Isomer& isomer);
 // a plane rotation system).
 Isomer shuffledNeighbours(const Isomer& isomer, std::mt19937& random);
 
+// The prism over a k-gon (k >= 3): two k-gons joined by k squares, 2k
+// vertices, the neighbours of each in the order of a plane embedding.
+Isomer prism(std::int32_t k);
+
 // The canonical code; fails the test when the isomer has none.
 std::vector<std::uint32_t> codeOf(const Isomer& isomer, exact::IsomerScratch& scratch);
 
 // The graph in graph6, one line without its line end.
 std::string graph6(const Isomer& isomer);
+
+// The lines of a relation file as kavenor writes them, with CR LF: a pair
+// record, a no-partner record, and the already-linked warning.
+std::string pairRecord(int isomer, int partner);
+std::string noPartnerRecord(int isomer);
+std::string linkedRecord(int partner, int earlier);
+
+// The graphs in graph6, one line each, for nauty's programs.
+std::string graph6Lines(const std::vector<Isomer>& isomers);
 
 }  // namespace kavenor::testing

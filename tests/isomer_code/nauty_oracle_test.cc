@@ -27,9 +27,7 @@ std::vector<std::size_t> partitionBy(const std::vector<Key>& keys) {
 
 std::vector<std::string> nautyCanonicalForms(const std::vector<Isomer>& isomers) {
   TempFolder folder;
-  std::string lines;
-  for (const Isomer& isomer : isomers) lines += graph6(isomer) + "\n";
-  folder.write("in.g6", lines);
+  folder.write("in.g6", graph6Lines(isomers));
   const std::string command = "nauty-labelg -q '" + (folder / "in.g6").string() + "' '" +
                               (folder / "out.g6").string() + "'";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;

@@ -42,6 +42,19 @@ pid_t plotScriptOf(pid_t parent) {
 
 bool processGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
 
+// The folders tmp/ (for TMPDIR) and out/ (for the picture), and big.txt:
+// enough Fingerprints (random, from `seed`) that the script is still
+// drawing when a signal comes.
+void prepareLongDrawing(const TempFolder& folder, unsigned seed) {
+  std::filesystem::create_directory(folder / "tmp");
+  std::filesystem::create_directory(folder / "out");
+  std::mt19937_64 random(seed);
+  std::uniform_real_distribution<double> value(-60.0, 60.0);
+  std::string list;
+  for (int k = 1; k <= 300000; ++k) list += std::to_string(k) + " " + std::to_string(value(random)) + "\n";
+  folder.write("big.txt", list);
+}
+
 struct InterruptCase {
   std::string name;
   int signal;
@@ -55,14 +68,7 @@ class MarginInterrupt : public ::testing::TestWithParam<InterruptCase> {};
 TEST_P(MarginInterrupt, EndsBothLeavesNoFiles) {
   const InterruptCase& c = GetParam();
   TempFolder folder;
-  std::filesystem::create_directory(folder / "tmp");
-  std::filesystem::create_directory(folder / "out");
-  // Enough Fingerprints that the script is still drawing when the signal comes.
-  std::mt19937_64 random(7);
-  std::uniform_real_distribution<double> value(-60.0, 60.0);
-  std::string list;
-  for (int k = 1; k <= 300000; ++k) list += std::to_string(k) + " " + std::to_string(value(random)) + "\n";
-  folder.write("big.txt", list);
+  prepareLongDrawing(folder, 7);
   const std::string temporary = (folder / "tmp").string();
 
   pid_t script = 0;
@@ -121,6 +127,67 @@ TEST(MarginInterrupt, UninterruptedRunLeavesOnlyThePicture) {
     left.push_back(entry.path().filename().string());
   }
   EXPECT_EQ(left, std::vector<std::string>{"gaps.png"});
+}
+
+// Waits up to 10 s for `pid` to be gone; whether it went.
+bool goneWithin10s(pid_t pid) {
+  for (int tries = 0; tries < 1000 && !processGone(pid); ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return processGone(pid);
+}
+
+// The same long drawing, and a signal sent to kavenor-margin alone that it
+// cannot handle or ignores: what it leaves and how it ends.
+struct DrawingRun {
+  ProgramResult result;
+  pid_t script = 0;
+  bool script_gone = false;
+};
+
+DrawingRun drawAndSignal(const TempFolder& folder, int signal) {
+  prepareLongDrawing(folder, 11);
+  const std::string temporary = (folder / "tmp").string();
+  DrawingRun run;
+  ProgramOptions options;
+  options.binary = KAVENOR_MARGIN_BINARY;
+  options.arguments = {"--plot", "out/gaps.png", "big.txt"};
+  options.in_child = [&temporary] { ::setenv("TMPDIR", temporary.c_str(), 1); };
+  options.signal_after_output = "verdict:";
+  options.when_output_seen = [&](pid_t margin) {
+    run.script = plotScriptOf(margin);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ::kill(margin, signal);
+  };
+  run.result = runProgram(folder.path(), "", options);
+  run.script_gone = run.script != 0 && goneWithin10s(run.script);
+  return run;
+}
+
+// Killed outright, kavenor-margin takes its script with it and leaves
+// neither the data file nor a picture, whole or in part.
+TEST(MarginInterrupt, KilledItLeavesNoScriptAndNoFiles) {
+  TempFolder folder;
+  const DrawingRun run = drawAndSignal(folder, SIGKILL);
+  ASSERT_NE(run.script, 0) << "the plot script was not seen running";
+  EXPECT_EQ(run.result.signal, SIGKILL);
+  EXPECT_TRUE(run.script_gone) << "the plot script outlived kavenor-margin";
+  EXPECT_TRUE(std::filesystem::is_empty(folder / "tmp")) << "the temporary CSV is left";
+  EXPECT_TRUE(std::filesystem::is_empty(folder / "out")) << "a picture is left";
+}
+
+// A progress request while drawing ends neither the command nor its script.
+TEST(MarginInterrupt, AProgressRequestChangesNothing) {
+  TempFolder folder;
+  const DrawingRun run = drawAndSignal(folder, SIGUSR1);
+  ASSERT_NE(run.script, 0) << "the plot script was not seen running";
+  EXPECT_EQ(run.result.signal, 0);
+  // The verdict on these values (written with six decimals, many agree).
+  EXPECT_EQ(run.result.status, 1) << run.result.err;
+  EXPECT_EQ(run.result.err.find("no picture"), std::string::npos) << run.result.err;
+  EXPECT_TRUE(run.result.out.ends_with("\npicture: out/gaps.png\n"));
+  EXPECT_TRUE(folder.exists("out/gaps.png"));
+  EXPECT_TRUE(std::filesystem::is_empty(folder / "tmp"));
 }
 
 }  // namespace

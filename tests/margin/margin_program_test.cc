@@ -372,8 +372,7 @@ TEST(MarginProgram, ScriptThatFailsLeavesNoPictureAndItsLinesCarryTheTag) {
        "margin_plot.py: cannot load matplotlib: ImportError: libfreetype.so.6: failed to map "
        "segment"},
       {"memory runs out", "raise MemoryError()\n",
-       "margin_plot.py: cannot load matplotlib: out of memory (is the address space limited? "
-       "ulimit -v)"},
+       "margin_plot.py: cannot load matplotlib: out of memory"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -432,6 +431,32 @@ INSTANTIATE_TEST_SUITE_P(Limits, MarginMemoryTest,
                            return "address_space_of_" + std::to_string(info.param >> 20) +
                                   "_MiB_with_little_memory";
                          });
+
+// At 40 MB of address space the report fits, matplotlib does not: the
+// script says what failed and that the address space is limited, never
+// that matplotlib is missing; status 2 and no picture.
+TEST(MarginProgram, APlotBeyondTheAddressSpaceSaysSo_with_little_memory) {
+  constexpr rlim_t kBytes = 40'000'000;
+  TempFolder folder;
+  folder.write("a.txt", kTwins);
+  std::filesystem::create_directory(folder / "out");
+  ProgramOptions options;
+  options.binary = KAVENOR_MARGIN_BINARY;
+  options.arguments = {"--plot", "out/gaps.png", "a.txt"};
+  options.in_child = [] {
+    rlimit limit{kBytes, kBytes};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(125);
+  };
+  const ProgramResult r = runProgram(folder.path(), "", options);
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_EQ(r.out.rfind(kHeading, 0), 0u);
+  EXPECT_EQ(r.err.find("needs matplotlib"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("kavenor-margin: margin_plot.py: cannot load matplotlib: "), std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("(the address space is limited to 40.0 MB: ulimit -v)\n"), std::string::npos)
+      << r.err;
+  EXPECT_TRUE(std::filesystem::is_empty(folder / "out"));
+}
 
 }  // namespace
 }  // namespace kavenor::testing

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <exception>
+#include <span>
 #include <cstdint>
 #include <span>
 #include <stdexcept>
@@ -39,8 +40,13 @@ class ToyStages : public PipelineStages {
       pthread_sigmask(SIG_BLOCK, nullptr, &blocked);
       if (sigismember(&blocked, SIGINT) != 1) interrupts_reach_a_worker = true;
     }
+    if (places.empty() || places.size() > batch) wrong_batch = true;
+    for (std::size_t k = 1; k < places.size(); ++k) {
+      if (numbers_[places[k]] != numbers_[places[k - 1]] + 1) wrong_batch = true;
+    }
     for (std::size_t place : places) values_[place] = valueOf(numbers_[place]);
   }
+  std::size_t batchSize() const override { return batch; }
   void write(std::int64_t number, std::size_t place) override {
     if (number == write_fails_at) throw std::runtime_error("write " + std::to_string(number));
     if (numbers_[place] != number || values_[place] != valueOf(number)) wrong_place = true;
@@ -56,6 +62,10 @@ class ToyStages : public PipelineStages {
   std::vector<std::int64_t> written;
   bool wrong_place = false;
   std::atomic<bool> interrupts_reach_a_worker{false};
+  // Items a flow computes at once; a batch of another size or of items
+  // that do not follow one another.
+  std::size_t batch = 1;
+  std::atomic<bool> wrong_batch{false};
 
  private:
   std::vector<std::int64_t> numbers_;
@@ -94,6 +104,37 @@ TEST(OrderedPipeline, AStopInReadingComesAfterEveryEarlierItemIsWritten) {
     ToyStages stages(8, 3);
     stages.read_fails_at = fails_at;
     OrderedPipeline pipeline(stages, 30, 8, 3);
+    EXPECT_THROW(pipeline.run(), std::runtime_error);
+    EXPECT_EQ(stages.written, oneTo(fails_at - 1)) << "read of item " << fails_at << " failed";
+  }
+}
+
+// Workers take consecutive items in batches, whole ones where the ring and
+// the items left allow, fewer at the end or with a ring that holds less.
+TEST(OrderedPipeline, WorkersComputeBatchesOfConsecutiveItemsInOrder) {
+  for (std::size_t batch : {3u, 8u}) {
+    for (std::int64_t items = 1; items <= 40; items += 7) {
+      for (std::size_t places : {2u, 5u, 64u}) {
+        for (unsigned workers : {1u, 3u}) {
+          SCOPED_TRACE(std::to_string(batch) + " a batch, " + std::to_string(items) +
+                       " items, " + std::to_string(places) + " places, " +
+                       std::to_string(workers) + " workers");
+          ToyStages stages(places, workers);
+          stages.batch = batch;
+          OrderedPipeline pipeline(stages, items, places, workers);
+          pipeline.run();
+          ASSERT_EQ(stages.written, oneTo(items));
+          ASSERT_FALSE(stages.wrong_place);
+          ASSERT_FALSE(stages.wrong_batch);
+        }
+      }
+    }
+  }
+  for (std::int64_t fails_at : {2, 9, 30}) {
+    ToyStages stages(24, 3);
+    stages.batch = 8;
+    stages.read_fails_at = fails_at;
+    OrderedPipeline pipeline(stages, 30, 24, 3);
     EXPECT_THROW(pipeline.run(), std::runtime_error);
     EXPECT_EQ(stages.written, oneTo(fails_at - 1)) << "read of item " << fails_at << " failed";
   }
@@ -171,6 +212,9 @@ TEST(OrderedPipeline, AbandonedOutsideItemsEndTheRunAfterTheItemsBeforeThem) {
 // the step and item given raise, as a stop would.
 class LoggedStages : public PipelineStages {
  public:
+  explicit LoggedStages(std::size_t batch = 1) : batch_(batch), number_at_(batch) {}
+
+  std::size_t batchSize() const override { return batch_; }
   void read(std::int64_t number, std::size_t place) override {
     step('r', number);
     number_at_[place] = number;
@@ -194,7 +238,8 @@ class LoggedStages : public PipelineStages {
     if (what == fails_in && number == fails_at) throw std::runtime_error("stop");
     log.push_back(what + std::to_string(number));
   }
-  std::vector<std::int64_t> number_at_ = std::vector<std::int64_t>(1);
+  std::size_t batch_;
+  std::vector<std::int64_t> number_at_;
 };
 
 std::vector<std::string> stepsInTurn(std::int64_t items) {
@@ -214,6 +259,27 @@ TEST(OrderedPipeline, OneFlowReadsComputesAndWritesEachItemInTurn) {
     EXPECT_EQ(stages.log, stepsInTurn(items)) << items << " items";
     EXPECT_EQ(stages.prepared, std::vector<unsigned>{0});
   }
+}
+
+// A batch of three: items 1 to 3 read, computed together and written, then
+// 4 to 6, then 7 alone; a stop in reading item 5 comes after item 4 is
+// computed and written.
+TEST(OrderedPipeline, OneFlowTakesABatchAtATime) {
+  LoggedStages stages(3);
+  OrderedPipeline pipeline(stages, 7);
+  pipeline.run();
+  const std::vector<std::string> expected{"r1", "r2", "r3", "c1", "c2", "c3", "w1", "w2",
+                                          "w3", "r4", "r5", "r6", "c4", "c5", "c6", "w4",
+                                          "w5", "w6", "r7", "c7", "w7"};
+  EXPECT_EQ(stages.log, expected);
+  LoggedStages stopped(3);
+  stopped.fails_in = 'r';
+  stopped.fails_at = 5;
+  OrderedPipeline stopping(stopped, 7);
+  EXPECT_THROW(stopping.run(), std::runtime_error);
+  const std::vector<std::string> before_stop{"r1", "r2", "r3", "c1", "c2", "c3", "w1",
+                                             "w2", "w3", "r4", "c4", "w4"};
+  EXPECT_EQ(stopped.log, before_stop);
 }
 
 TEST(OrderedPipeline, OneFlowStopsAtTheStepThatRaisesAfterEveryEarlierStep) {

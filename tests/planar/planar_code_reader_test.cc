@@ -175,6 +175,10 @@ std::vector<BrokenInput> brokenInputs() {
       {"graph-file text", ">>writegraph0d planar<<\n", 1, 2,
        "not planar code: the header is none of >>planar_code<<, >>planar_code le<< and "
        ">>planar_code be<<"},
+      {"graph-file text without its header line", "  1   2   3   4\n  2   1   5   6\n", 1, 0,
+       "not planar code: it begins as text, as a graph file does (planar code begins with "
+       ">>planar_code<< or with its first graph's vertex count, a byte no text begins with or "
+       "one whose first list ends with a 0 byte)"},
       {"unknown byte order", ">>planar_code xy<<" + tetra, 1, 14,
        "not planar code: the header is none of >>planar_code<<, >>planar_code le<< and "
        ">>planar_code be<<"},

@@ -33,11 +33,14 @@ namespace kavenor::testing {
 namespace {
 
 // The sanitizers' and debug builds compute far slower: they compare a
-// sample of the large sets (every isomer of the small ones).
+// sample of the sets of more than 200 isomers (every isomer of the others)
+// and random graphs of up to 110 atoms.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || !defined(NDEBUG)
 constexpr std::int32_t kLargeSetStride = 61;
+constexpr int kMostRandomAtoms = 110;
 #else
 constexpr std::int32_t kLargeSetStride = 1;
+constexpr int kMostRandomAtoms = 400;
 #endif
 
 // Equal bits; any NaN equals any NaN (their payloads and signs follow the
@@ -205,7 +208,7 @@ TEST(SpectrumIdentity, EveryIsomerOfEveryShippedSetHasTheReferenceBits) {
   for (const auto& reference : references()) ASSERT_TRUE(reference->usable());
   std::vector<std::string> failures;
   for (const IsomerSet& set : everySet()) {
-    const std::int32_t stride = set.isomers > 2000 ? kLargeSetStride : 1;
+    const std::int32_t stride = set.isomers > 200 ? kLargeSetStride : 1;
     const std::int32_t compared = compareSet(set, stride, failures);
     EXPECT_GE(compared, set.isomers / stride) << set.name;
   }
@@ -318,6 +321,7 @@ void expectSameBits(const std::vector<Case>& group) {
 TEST(SpectrumIdentity, RandomCubicGraphsFrom20To400Atoms) {
   std::mt19937 random(24);
   for (int n : {20, 38, 56, 74, 92, 110, 200, 290, 400}) {
+    if (n > kMostRandomAtoms) break;
     std::vector<Case> group;
     for (int k = 0; k < 3; ++k) group.push_back(randomCubic(n, random));
     expectSameBits(group);

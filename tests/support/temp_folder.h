@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace kavenor::testing {
 
@@ -27,6 +28,9 @@ class TempFolder {
  private:
   std::filesystem::path path_;
 };
+
+// The names in `folder`, sorted.
+std::vector<std::string> namesIn(const std::filesystem::path& folder);
 
 // The bytes of any file; fails the test when it does not exist.
 std::string readFile(const std::filesystem::path& path);

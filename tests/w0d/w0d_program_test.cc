@@ -216,6 +216,13 @@ TEST(W0dProgram, RefusesToWriteOverItsInput) {
                          " is the same file as the input C20.pc; nothing is written to it\n");
     EXPECT_EQ(folder.read("C20.pc"), planarFile("C20.pc"));
   }
+  // Standard output appended to the input by the shell: it would read its
+  // own text.
+  const ProgramResult appended = runScript(folder, "\"$1\" C20.pc >> C20.pc");
+  EXPECT_EQ(appended.status, 2);
+  EXPECT_EQ(appended.err, "kavenor-w0d: the output standard output is the same file as the input "
+                          "C20.pc; nothing is written to it\n");
+  EXPECT_EQ(folder.read("C20.pc"), planarFile("C20.pc"));
 }
 
 TEST(W0dProgram, HelpAndVersionGoToStandardOutput) {
@@ -239,7 +246,7 @@ TEST(W0dProgram, FilesThatCannotBeOpenedReadOrWritten) {
   } cases[] = {
       {{"missing.pc"}, "kavenor-w0d: missing.pc: cannot open it: No such file or directory\n"},
       {{"folder"},
-       "kavenor-w0d: cannot read folder: Is a directory\n"
+       "kavenor-w0d: folder: cannot read it: Is a directory\n"
        "kavenor-w0d: the text written holds the 0 whole isomers read before it\n"},
       {{"-o", "no/such/place.w0d", "C20.pc"},
        "kavenor-w0d: cannot make a temporary file for no/such/place.w0d in its folder no/such: "
@@ -287,12 +294,7 @@ TEST(W0dProgram, AFileSizeLimitLeavesTheOutputFileAsItWas) {
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "kavenor-w0d: cannot write C60.w0d: File too large\n");
   EXPECT_EQ(folder.read("C60.w0d"), "earlier text\n");
-  std::vector<std::string> left;
-  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
-    left.push_back(entry.path().filename().string());
-  }
-  std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"C60.pc", "C60.w0d"}));
+  EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"C60.pc", "C60.w0d"}));
 }
 
 // What the shell opened for appending cannot be held back: it is cut back
