@@ -31,6 +31,8 @@ class SkipRecorder : public ::testing::EmptyTestEventListener {
     if (!test.result()->Skipped()) return;
     std::string line = room_ + "." + test.test_suite_name() + "." + test.name() + ": ";
     std::string reason = reason_.empty() ? "no reason given" : reason_;
+    // The scopes that SCOPED_TRACE adds to the message are not the reason.
+    reason = reason.substr(0, reason.find("\nGoogle Test trace:"));
     for (char& c : reason) {
       if (c == '\n') c = ' ';
     }
