@@ -93,6 +93,13 @@ if ! libraries=$(ldd "$binary" 2>/dev/null); then
   libraries=""
 fi
 library=$(printf '%s\n' "$libraries" | awk '$1 ~ /^(libkavenor-lapack|liblapack)\.so/ { print $3; exit }')
+# A build without the linker's as-needed rule (the sanitizers' Debug build)
+# still names the solver library that it links; the program calls DSYEV
+# only when it takes the symbol from it.
+if [ -n "$library" ] && command -v nm >/dev/null 2>&1 &&
+  ! nm -D --undefined-only "$binary" 2>/dev/null | grep -q ' dsyev_$'; then
+  library=""
+fi
 case "$library" in
   "")
     [ -n "$libraries" ] &&

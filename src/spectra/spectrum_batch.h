@@ -64,7 +64,6 @@ class SpectrumBatch {
   CheckedArray<double> e_;
   CheckedArray<double> tau_;
   CheckedArray<std::int32_t> info_;
-  bool zeroed_ = false;
 };
 
 }  // namespace kavenor
