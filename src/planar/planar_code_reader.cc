@@ -105,7 +105,7 @@ std::size_t firstOneWayByArrivals(const PlanarGraph& graph) {
 }  // namespace
 
 PlanarCodeReader::PlanarCodeReader(ByteSource& source, std::size_t buffer_size)
-    : source_(source), buffer_(std::max<std::size_t>(buffer_size, 64)) {}
+    : source_(source), buffer_(std::max<std::size_t>(buffer_size, kContentScanLength)) {}
 
 bool PlanarCodeReader::fill(std::size_t wanted) {
   if (end_ - position_ >= wanted) return true;
@@ -130,7 +130,7 @@ void PlanarCodeReader::start() {
   header_ = readHeader(std::string_view(buffer_.data(), end_));
   position_ = header_.length;
   if (header_.length == 0) {
-    fill(std::min(kContentScanLength, buffer_.size()));
+    fill(kContentScanLength);
     if (!beginsAsPlanarCode(std::string_view(buffer_.data(), end_))) {
       fault(0, "not planar code: it begins as text, as a graph file does (planar code begins "
                "with >>planar_code<< or with its first graph's vertex count, a byte no text "

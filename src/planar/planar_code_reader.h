@@ -36,7 +36,9 @@ namespace kavenor::planar {
 
 class PlanarCodeReader {
  public:
-  // `buffer_size` bytes are read from the source at a time (at least 64).
+  // `buffer_size` bytes are read from the source at a time (at least
+  // kContentScanLength, so that the start is judged on the same bytes
+  // however the source hands them over).
   explicit PlanarCodeReader(ByteSource& source, std::size_t buffer_size = 1 << 20);
 
   // Puts the next graph into `graph` and returns true, or returns false at
