@@ -4,7 +4,8 @@
 # one process of the build without MPI run here on the same input; and jobs
 # ended by the batch system's own SIGTERM (scancel, the time limit), which
 # must leave whole records and blocks, the report in the job's standard
-# error and the status 143.
+# error and the status 143 (the one process runs after them, on as much of
+# the input as they reached).
 #
 #   job-test.sh CASE SOURCE_DIR PLAIN MPI W0D
 # CASE: one_node, mpi, pipeline, scancel, mpi_scancel or time_limit, under
@@ -104,18 +105,23 @@ ran_as() {
 
 c80() { xz -dc "$source_dir/bench/data/C80.w0d.xz"; }
 
-# C80 three times over: 95,772 isomers.
-# The C80 set `copies` times over, one graph file.
+# c80_times COPIES FILE: the C80 set (31,924 isomers) COPIES times over in
+# the graph file FILE: its first line once, then its blocks again and again.
 c80_times() {
-  c80
+  c80 >"$2"
+  tail -n +2 "$2" >"$2.blocks"
   copy=1
-  while [ "$copy" -lt "$1" ]; do c80 | tail -n +2; copy=$((copy + 1)); done
+  while [ "$copy" -lt "$1" ]; do cat "$2.blocks" >>"$2"; copy=$((copy + 1)); done
+  rm "$2.blocks"
 }
 
-# A job ended by SIGTERM: status 143, the termination report in its
-# standard error, result.txt whole records that are the one process's
-# first ones, isomat.txt whole blocks, as many or one more. Two outcomes of
-# the batch system's own are taken as they come, each only with its mark:
+# ended_by_sigterm TOTAL LISTING: a job of TOTAL isomers ended by SIGTERM:
+# status 143, the termination report in its standard error, result.txt
+# whole records that are the first ones of the one process's (of
+# first_records when that is set), and with LISTING 1 isomat.txt whole
+# blocks of the one process's, as many or one more; with LISTING 0 no
+# isomat.txt. Two outcomes of the batch system's own are taken as they
+# come, each only with its mark:
 # - with `launcher_status` set, the status is srun's own; a cancelled srun
 #   forces the end of its step ("srun: forcing job termination", with
 #   SIGKILL) and then ended with 0 in about one run of five under load,
@@ -125,6 +131,7 @@ c80_times() {
 # The files are checked the same in every case.
 ended_by_sigterm() {
   total=$1
+  listed=$2
   err=$(cat "$job"/kavenor-*.err)
   forced=
   if [ -n "${launcher_status:-}" ]; then
@@ -143,7 +150,13 @@ ended_by_sigterm() {
   [ $((bytes % 38)) -eq 0 ] || fail "result.txt ends inside a record ($bytes bytes)"
   records=$((bytes / 38))
   [ "$records" -gt 0 ] && [ "$records" -lt "$total" ] || fail "$records records: not ended mid-run"
-  cmp -s -n "$bytes" "$reference/result.txt" "$job/result.txt" || fail "result.txt is not the first records"
+  cmp -s -n "$bytes" "${first_records:-$reference/result.txt}" "$job/result.txt" ||
+    fail "result.txt is not the first records"
+  if [ "$listed" -eq 0 ]; then
+    [ ! -e "$job/isomat.txt" ] || fail "isomat.txt written though no listing was asked for"
+    echo "$case_name: ended after $records of $total records, status $status"
+    return
+  fi
   listing=$(wc -c <"$job/isomat.txt")
   [ $((listing % 6605)) -eq 0 ] || fail "isomat.txt ends inside a block ($listing bytes)"
   blocks=$((listing / 6605))
@@ -151,6 +164,38 @@ ended_by_sigterm() {
     fail "$blocks blocks for $records records"
   cmp -s -n "$listing" "$reference/isomat.txt" "$job/isomat.txt" || fail "isomat.txt is not the first blocks"
   echo "$case_name: ended after $records of $total records, $blocks whole blocks, status $status"
+}
+
+# one_process_after FILE SETS LISTING: after a job on the graph file FILE
+# of SETS C80 sets (linked into the reference folder too), the one process
+# on as many of its first sets as cover the job's whole records and one
+# more (the listing may hold a block past the last record), with the
+# listing when LISTING is 1. The records and blocks of a run do not depend
+# on how many isomers it was told.
+one_process_after() {
+  sets=1
+  [ ! -f "$job/result.txt" ] || sets=$(($(wc -c <"$job/result.txt") / 38 / 31924 + 1))
+  [ "$sets" -le "$2" ] || sets=$2
+  one_process "$1" 80 $((sets * 31924)) "$3"
+}
+
+# After a job on C80 sets one after another: as many records as the job's
+# result.txt holds and one more, into first_records, from the one process's
+# records of the first set. An isomer's record is its number (12
+# characters) and its Fingerprint, which its graph block alone gives, so
+# each later set's records are the first set's with the numbers counted on
+# (as the one process gives them on three sets, byte for byte).
+numbered_on() {
+  first_records=$reference/first-records.txt
+  wanted=0
+  [ ! -f "$job/result.txt" ] || wanted=$(($(wc -c <"$job/result.txt") / 38 + 1))
+  awk -v records="$wanted" -v set=31924 '
+    { fingerprint[NR] = substr($0, 13) }
+    END {
+      if (NR != set) exit 1
+      for (k = 1; k <= records; k++) printf "%12d%s\n", k, fingerprint[(k - 1) % set + 1]
+    }' "$reference/result.txt" >"$first_records" ||
+    fail "the one process wrote no whole set of records"
 }
 
 # True when the job (its id from its console's name) is in job state
@@ -211,11 +256,11 @@ case $case_name in
     same_as_one_process
     ;;
   scancel)
-    c80 >"$job/C80.w0d"
-    cp "$job/C80.w0d" "$reference"
-    one_process C80.w0d 80 31924 1
-    # The job on one core, so that it is still running when it is cancelled.
-    KAVENOR=$plain GRAPH=C80.w0d ATOMS=80 ISOMERS=31924 LISTING=1 \
+    # Three C80 sets with the listing on one core take about 20 s, so that
+    # the job is still running when it is cancelled, a few seconds in.
+    c80_times 3 "$job/C80x3.w0d"
+    ln "$job/C80x3.w0d" "$reference"
+    KAVENOR=$plain GRAPH=C80x3.w0d ATOMS=80 ISOMERS=95772 LISTING=1 \
       submit_in_background --cpus-per-task=1 "$source_dir/tests/slurm/one-core.sbatch"
     # First the progress line, asked for by SIGUSR1 to the job's program.
     wait_for_records 1000
@@ -228,35 +273,43 @@ case $case_name in
     done
     wait_for_records 2000
     cancel_and_wait
-    ended_by_sigterm 31924
-    grep -q '^kavenor: [0-9]* of 31924 isomers done, ' "$job"/kavenor-*.err ||
+    one_process_after C80x3.w0d 3 1
+    ended_by_sigterm 95772 1
+    grep -q '^kavenor: [0-9]* of 95772 isomers done, ' "$job"/kavenor-*.err ||
       fail "the progress line is not in the job's standard error"
     ;;
   mpi_scancel)
     # The ranks on one node, each on every core (the test batch system
-    # binds no task to cores): C80 three times over lasts long enough to be
-    # cancelled.
-    c80_times 3 >"$job/C80x3.w0d"
-    cp "$job/C80x3.w0d" "$reference"
-    one_process C80x3.w0d 80 95772 1
+    # binds no task to cores): three C80 sets take about 20 s with the
+    # listing, and the job is cancelled a few seconds in.
+    c80_times 3 "$job/C80x3.w0d"
+    ln "$job/C80x3.w0d" "$reference"
     KAVENOR=$mpi GRAPH=C80x3.w0d ATOMS=80 ISOMERS=95772 LISTING=1 \
       submit_in_background --nodes=1 --ntasks="$ranks" --cpus-per-task=1 "$examples/mpi.sbatch"
     wait_for_records 10000
     cancel_and_wait
+    one_process_after C80x3.w0d 3 1
     launcher_status=srun
-    ended_by_sigterm 95772
+    ended_by_sigterm 95772 1
     ;;
   time_limit)
-    # Nine times C80 (287,316 isomers) takes about 130 s on one core of
-    # this machine with the solver library, and several times that with the
-    # system's LAPACK; the limit of one minute ends it, at the batch
-    # system's next check of limits, within the run.
-    c80_times 9 >"$job/C80x9.w0d"
-    cp "$job/C80x9.w0d" "$reference"
-    one_process C80x9.w0d 80 287316 1
-    KAVENOR=$plain GRAPH=C80x9.w0d ATOMS=80 ISOMERS=287316 LISTING=1 \
+    # The limit of one minute ends the job at the batch system's next check
+    # of limits (every 30 s or so), 60 to about 100 s after it started.
+    # Forty C80 sets (1,276,960 isomers), the listing off, take about 180 s
+    # on one core of this machine (4.5 s a set), so the job still runs then
+    # on a machine 1.5 times as fast. The one process, run after the job,
+    # computes the first set (told so, on the same file); the records of
+    # the sets after it are numbered on from it. The listing under SIGTERM
+    # is checked by the cancel cases.
+    c80_times 40 "$job/C80x40.w0d"
+    ln "$job/C80x40.w0d" "$reference"
+    started=$(date +%s)
+    KAVENOR=$plain GRAPH=C80x40.w0d ATOMS=80 ISOMERS=1276960 LISTING=0 \
       submit --time=1 --cpus-per-task=1 "$source_dir/tests/slurm/one-core.sbatch"
-    ended_by_sigterm 287316
+    echo "time_limit: sbatch --wait returned after $(($(date +%s) - started)) s"
+    one_process C80x40.w0d 80 31924 0
+    numbered_on
+    ended_by_sigterm 1276960 0
     ;;
   *)
     echo "job-test.sh: no case $case_name" >&2

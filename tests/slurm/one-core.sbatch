@@ -1,7 +1,8 @@
 #!/bin/sh
 # The one-node job of examples/slurm on one core, for the tests of jobs
-# that the batch system ends while they run: one worker makes a C80 job
-# last long enough to be cancelled or to reach its time limit.
+# that the batch system ends while they run: on one worker, a job on C80
+# sets one after another lasts long enough to be cancelled or to reach its
+# time limit.
 #SBATCH --job-name=kavenor-one-core
 #SBATCH --ntasks=1
 #SBATCH --output=kavenor-%j.out
