@@ -256,8 +256,9 @@ case $case_name in
     same_as_one_process
     ;;
   scancel)
-    # Three C80 sets with the listing on one core take about 20 s, so that
-    # the job is still running when it is cancelled, a few seconds in.
+    # Three C80 sets with the listing take about 12 s on one core (4 s a
+    # set), so that the job is still running when it is cancelled, a few
+    # seconds in.
     c80_times 3 "$job/C80x3.w0d"
     ln "$job/C80x3.w0d" "$reference"
     KAVENOR=$plain GRAPH=C80x3.w0d ATOMS=80 ISOMERS=95772 LISTING=1 \
@@ -280,36 +281,37 @@ case $case_name in
     ;;
   mpi_scancel)
     # The ranks on one node, each on every core (the test batch system
-    # binds no task to cores): three C80 sets take about 20 s with the
-    # listing, and the job is cancelled a few seconds in.
-    c80_times 3 "$job/C80x3.w0d"
-    ln "$job/C80x3.w0d" "$reference"
-    KAVENOR=$mpi GRAPH=C80x3.w0d ATOMS=80 ISOMERS=95772 LISTING=1 \
+    # binds no task to cores): eight C80 sets (255,392 isomers) take about
+    # 12 s with the listing (three took 5 s), and the job is cancelled a
+    # second or two in.
+    c80_times 8 "$job/C80x8.w0d"
+    ln "$job/C80x8.w0d" "$reference"
+    KAVENOR=$mpi GRAPH=C80x8.w0d ATOMS=80 ISOMERS=255392 LISTING=1 \
       submit_in_background --nodes=1 --ntasks="$ranks" --cpus-per-task=1 "$examples/mpi.sbatch"
     wait_for_records 10000
     cancel_and_wait
-    one_process_after C80x3.w0d 3 1
+    one_process_after C80x8.w0d 8 1
     launcher_status=srun
-    ended_by_sigterm 95772 1
+    ended_by_sigterm 255392 1
     ;;
   time_limit)
     # The limit of one minute ends the job at the batch system's next check
     # of limits (every 30 s or so), 60 to about 100 s after it started.
-    # Forty C80 sets (1,276,960 isomers), the listing off, take about 180 s
-    # on one core of this machine (4.5 s a set), so the job still runs then
-    # on a machine 1.5 times as fast. The one process, run after the job,
+    # Fifty-six C80 sets (1,787,744 isomers, 2.3 GB), the listing off, take
+    # about 220 s on one core of this machine (4 s a set), so the job still
+    # runs then on a machine 1.5 times as fast. The one process, run after the job,
     # computes the first set (told so, on the same file); the records of
     # the sets after it are numbered on from it. The listing under SIGTERM
     # is checked by the cancel cases.
-    c80_times 40 "$job/C80x40.w0d"
-    ln "$job/C80x40.w0d" "$reference"
-    started=$(date +%s)
-    KAVENOR=$plain GRAPH=C80x40.w0d ATOMS=80 ISOMERS=1276960 LISTING=0 \
+    c80_times 56 "$job/C80x56.w0d"
+    ln "$job/C80x56.w0d" "$reference"
+    KAVENOR=$plain GRAPH=C80x56.w0d ATOMS=80 ISOMERS=1787744 LISTING=0 \
       submit --time=1 --cpus-per-task=1 "$source_dir/tests/slurm/one-core.sbatch"
-    echo "time_limit: sbatch --wait returned after $(($(date +%s) - started)) s"
-    one_process C80x40.w0d 80 31924 0
+    # How long the job ran until the limit ended it, for the margin.
+    echo "time_limit: the job's $(scontrol --oneliner show job "$(job_id)" | grep -o 'RunTime=[^ ]*')"
+    one_process C80x56.w0d 80 31924 0
     numbered_on
-    ended_by_sigterm 1276960 0
+    ended_by_sigterm 1787744 0
     ;;
   *)
     echo "job-test.sh: no case $case_name" >&2
