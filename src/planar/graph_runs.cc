@@ -49,10 +49,10 @@ std::size_t twoByteLength(const unsigned char* bytes, std::size_t size, ByteOrde
 
 }  // namespace
 
-GraphRun wholeGraphs(std::string_view bytes, ByteOrder order) {
+GraphRun wholeGraphs(std::string_view bytes, ByteOrder order, std::uint64_t most) {
   GraphRun run;
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-  while (run.end < bytes.size()) {
+  while (run.end < bytes.size() && run.graphs < most) {
     const unsigned char* graph = data + run.end;
     const std::size_t left = bytes.size() - run.end;
     const std::size_t length =

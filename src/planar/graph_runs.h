@@ -30,9 +30,10 @@ struct GraphRun {
 };
 
 // The whole graphs at the start of `bytes`, which begin with a graph (its
-// first byte past the header), the 2-byte form's entries in `order`. The
-// bytes from `end` on begin a graph that `bytes` does not hold whole (or
-// the stuck one).
-GraphRun wholeGraphs(std::string_view bytes, ByteOrder order);
+// first byte past the header), the 2-byte form's entries in `order`, at
+// most `most` of them. Unless `most` were found, the bytes from `end` on
+// begin a graph that `bytes` does not hold whole (or the stuck one).
+GraphRun wholeGraphs(std::string_view bytes, ByteOrder order,
+                     std::uint64_t most = static_cast<std::uint64_t>(-1));
 
 }  // namespace kavenor::planar

@@ -18,12 +18,7 @@
 namespace kavenor::planar {
 namespace {
 
-using testing::cube;
-using testing::dataText;
-using testing::NeighbourLists;
-using testing::planarGraph;
-using testing::PlanarForm;
-using testing::tetrahedron;
+using namespace testing;  // the test support's planar code, not GoogleTest's
 
 struct RunCase {
   const char* name;
@@ -32,6 +27,7 @@ struct RunCase {
   std::size_t end;
   std::uint64_t graphs;
   bool stuck;
+  std::uint64_t most = static_cast<std::uint64_t>(-1);
 };
 
 std::vector<RunCase> runCases() {
@@ -50,6 +46,7 @@ std::vector<RunCase> runCases() {
   return {
       {"nothing", "", ByteOrder::kLittle, 0, 0, false},
       {"one cubic graph", tetra, ByteOrder::kLittle, 17, 1, false},
+      {"at most two of three", tetra + cube_le + tetra, ByteOrder::kLittle, 84, 2, false, 2},
       {"a graph not cubic", triangle + tetra, ByteOrder::kLittle, 27, 2, false},
       {"torn in a list", tetra + tetra.substr(0, 9), ByteOrder::kLittle, 17, 1, false},
       {"torn before the last 0", tetra.substr(0, 16), ByteOrder::kLittle, 0, 0, false},
@@ -71,7 +68,7 @@ std::vector<RunCase> runCases() {
 TEST(WholeGraphs, EndsAfterTheLastWholeGraphOfEachForm) {
   for (const RunCase& c : runCases()) {
     SCOPED_TRACE(c.name);
-    const GraphRun run = wholeGraphs(c.bytes, c.order);
+    const GraphRun run = wholeGraphs(c.bytes, c.order, c.most);
     EXPECT_EQ(run.end, c.end);
     EXPECT_EQ(run.graphs, c.graphs);
     EXPECT_EQ(run.stuck, c.stuck);
