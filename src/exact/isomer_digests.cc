@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -74,7 +75,10 @@ class ChunkBuffers {
     return std::shared_ptr<Chunk>(chunk.release(), [this, kept](Chunk* done) {
       if (kept) {
         const std::lock_guard lock(mutex_);
-        free_.push_back(std::move(done->data));
+        try {
+          free_.push_back(std::move(done->data));
+        } catch (const std::bad_alloc&) {  // no room in the list: the buffer is freed
+        }
       }
       delete done;
     });
@@ -263,12 +267,11 @@ class DigestRun {
     }
   }
 
-  // Reads a chunk: `carried` first, then up to `more` bytes more (at least
-  // one); sets `at_end` when the input ended.
-  static std::shared_ptr<Chunk> readChunk(InputFile& input, std::string_view carried,
-                                          std::size_t more, bool& at_end) {
+  // Reads a chunk: `carried` first, then up to plan_.chunk_bytes more;
+  // sets `at_end` when the input ended.
+  std::shared_ptr<Chunk> readChunk(InputFile& input, std::string_view carried, bool& at_end) {
     auto chunk = std::make_shared<Chunk>();
-    const std::size_t wanted = carried.size() + std::max<std::size_t>(1, more);
+    const std::size_t wanted = carried.size() + std::max<std::size_t>(1, plan_.chunk_bytes);
     chunk->data = std::make_unique_for_overwrite<char[]>(wanted);
     fillChunk(input, *chunk, carried, wanted, at_end);
     return chunk;
@@ -298,10 +301,10 @@ class DigestRun {
     InputFile& input = *sides_[s].input;
     const std::size_t shares_per_chunk = std::size_t{pool_.size()} * kSharesPerThread;
     bool at_end = false;
-    std::shared_ptr<Chunk> chunk = readChunk(input, {}, plan_.chunk_bytes, at_end);
+    std::shared_ptr<Chunk> chunk = readChunk(input, {}, at_end);
     std::size_t body = chunk->view().find('\n');  // where the first block begins
     while (body == std::string_view::npos && !at_end) {
-      chunk = readChunk(input, chunk->view(), plan_.chunk_bytes, at_end);
+      chunk = readChunk(input, chunk->view(), at_end);
       body = chunk->view().find('\n');
     }
     body = body == std::string_view::npos ? chunk->size : body + 1;
@@ -310,7 +313,7 @@ class DigestRun {
       const std::string_view bytes = chunk->view();
       const std::size_t cut = at_end ? bytes.size() : lastSeparatorEnd(bytes, body);
       if (cut == std::string_view::npos) {  // no whole block yet: read on
-        chunk = readChunk(input, bytes, plan_.chunk_bytes, at_end);
+        chunk = readChunk(input, bytes, at_end);
         continue;
       }
       const std::string_view region = bytes.substr(body, cut - body);
@@ -329,7 +332,7 @@ class DigestRun {
       if (at_end) return;
       chunk_offset += cut;
       body = 0;
-      chunk = readChunk(input, bytes.substr(cut), plan_.chunk_bytes, at_end);
+      chunk = readChunk(input, bytes.substr(cut), at_end);
     }
   }
 
