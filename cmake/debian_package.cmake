@@ -44,10 +44,13 @@ set(CPACK_STRIP_FILES ON)
 # the same libraries, as OpenBLAS does. python3 for the plot script, whose
 # first line names /usr/bin/python3.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The private solver library, both builds: its libraries satisfy the
-# binaries' needs, not another package, and it holds its BLAS routines
-# itself. A build that links the system's LAPACK needs BLAS beside it.
-if(DEFINED KAVENOR_SOLVER_DIR AND KAVENOR_SOLVER_TUNED)
+# The program's own eigenvalue kernel needs no LAPACK. A build that calls
+# DSYEV carries the private solver library, both builds (its libraries
+# satisfy the binaries' needs, not another package, and it holds its BLAS
+# routines itself), or links the system's LAPACK and needs BLAS beside it.
+if(NOT KAVENOR_SPECTRUM_BY_DSYEV)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "python3")
+elseif(DEFINED KAVENOR_SOLVER_DIR AND KAVENOR_SOLVER_TUNED)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "python3")
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "usr/${KAVENOR_SOLVER_DIR}"
       "usr/${KAVENOR_SOLVER_DIR}/glibc-hwcaps/x86-64-v3")

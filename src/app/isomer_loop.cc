@@ -15,6 +15,7 @@
 #include "records/run_stop.h"
 #include "records/string_sink.h"
 #include "runtime/routine_stack.h"
+#include "spectra/adjacency_listing.h"
 #include "spectra/adjacency_matrix.h"
 #include "spectra/fingerprint.h"
 
@@ -87,12 +88,11 @@ IsomerLoop::Recomputed IsomerLoop::skipTo(std::int32_t isomer) {
     reader_.readGraphBlockOnes(files_.graph, arrays_.atoms, skipped_ + 1, ones);
   }
   StringSink block;
-  std::string row;
   if (files_.listing != nullptr) {
-    listIsomer(block, isomer, arrays_, ones, row);
-  } else {
-    fillFromOnes(arrays_.matrix, ones);
+    std::string grid;
+    writeAdjacencyListing(block, isomer, arrays_.atoms, ones, grid);
   }
+  fillFromOnes(arrays_.matrix, ones);
   StringSink record;
   record.writeFreeForm({isomer, fingerprintInRunArrays(arrays_)});
   return {record.text(), block.text()};

@@ -16,7 +16,7 @@ namespace {
 
 // Isomers in flight per computing flow: enough for the workers to go on
 // while the main flow is held up for a while, computing or descheduled.
-constexpr std::size_t kPendingPerFlow = 16;
+constexpr std::size_t kPendingPerFlow = 64;
 
 // The widest batch of isomers a flow computes at once.
 constexpr std::size_t kMostLanes = 8;
@@ -29,11 +29,6 @@ double fingerprintInRunArrays(RunArrays& arrays) {
                             workspace.span());
 }
 
-void listIsomer(RecordSink& listing, std::int32_t isomer, RunArrays& arrays,
-                std::span<const std::uint32_t> ones, std::string& row) {
-  fillFromOnes(arrays.matrix, ones);
-  writeAdjacencyListing(listing, isomer, arrays.atoms, arrays.matrix, row);
-}
 
 IsomerStages::Pending::Pending(std::int32_t atoms) { ones.reserve(3 * extentOf(atoms)); }
 
@@ -65,12 +60,11 @@ void IsomerStages::read(std::int64_t number, std::size_t place) {
   Pending& pending = pending_[place];
   run_.reader.readGraphBlockOnes(run_.files.graph, run_.arrays.atoms, isomer, pending.ones);
   if (!listsWhenRead()) return;
-  // The compute that follows overwrites the matrix filled here.
   if (run_.files.listing != nullptr) {
-    listIsomer(*run_.files.listing, isomer, run_.arrays, pending.ones, row_);
-  } else {
-    fillFromOnes(run_.arrays.matrix, pending.ones);
+    writeAdjacencyListing(*run_.files.listing, isomer, run_.arrays.atoms, pending.ones, grid_);
   }
+  // The compute that follows overwrites the matrix filled here.
+  fillFromOnes(run_.arrays.matrix, pending.ones);
 }
 
 bool IsomerStages::prepareFlow(unsigned flow) {
@@ -119,7 +113,7 @@ void IsomerStages::write(std::int64_t number, std::size_t place) {
   const std::int32_t isomer = isomerOf(number);
   const Pending& pending = pending_[place];
   if (!listsWhenRead() && run_.files.listing != nullptr) {
-    listIsomer(*run_.files.listing, isomer, run_.arrays, pending.ones, row_);
+    writeAdjacencyListing(*run_.files.listing, isomer, run_.arrays.atoms, pending.ones, grid_);
   }
   run_.arrays.current[static_cast<std::size_t>(isomer - 1)] = pending.fingerprint;
   writeFingerprintRecord(run_.files.console, run_.files.results, isomer, pending.fingerprint);
@@ -136,7 +130,7 @@ void IsomerStages::reserveWriting() {
   const std::int32_t atoms = run_.arrays.atoms;
   run_.files.listing->reserve(listingRecordBytes(atoms),
                               static_cast<std::size_t>(adjacencyListingLength(atoms)));
-  row_.reserve(static_cast<std::size_t>(atoms));
+  grid_.reserve(static_cast<std::size_t>(atoms) * static_cast<std::size_t>(atoms));
 }
 
 }  // namespace kavenor

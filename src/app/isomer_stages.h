@@ -40,11 +40,6 @@ struct IsomerRun {
 // out-of-memory stop.
 double fingerprintInRunArrays(RunArrays& arrays);
 
-// Writes the listing block of `isomer` from `ones` through the run's matrix,
-// building its rows in `row`.
-void listIsomer(RecordSink& listing, std::int32_t isomer, RunArrays& arrays,
-                std::span<const std::uint32_t> ones, std::string& row);
-
 class IsomerStages : public PipelineStages {
  public:
   // For the pipeline of one flow (OrderedPipeline's one-flow constructor):
@@ -110,7 +105,7 @@ class IsomerStages : public PipelineStages {
   IsomerRun run_;
   bool alone_;
   std::optional<SpectrumBatch> alone_batch_;  // the one flow's, where it can be had
-  std::string row_;  // a listing row, built in place
+  std::string grid_;  // the digits of a listing block, built in place
   std::vector<Pending> pending_;
   std::vector<FingerprintScratch> scratch_;  // the main flow's, then one per worker
 };

@@ -108,18 +108,36 @@ void OrderedPipeline::raiseWhenAbandoned() {
 }
 
 void OrderedPipeline::readAhead(std::exception_ptr& stop) {
-  try {
-    stages_.read(next_read_, placeOf(next_read_));
-  } catch (...) {
-    stop = std::current_exception();
-    return;
+  // Up to a batch is read before the items are handed over, under one lock:
+  // the workers take batches, and a lock and a wake per item would cost
+  // the main flow more than reading does.
+  const std::int64_t room = static_cast<std::int64_t>(places_) - (next_read_ - next_write_);
+  const std::int64_t most = std::min({batch_, room, items_ - next_read_ + 1});
+  std::int64_t read = 0;
+  while (read < most) {
+    try {
+      stages_.read(next_read_ + read, placeOf(next_read_ + read));
+    } catch (...) {
+      stop = std::current_exception();
+      break;
+    }
+    ++read;
   }
+  if (read == 0) return;
+  bool wake;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    done_[placeOf(next_read_)] = false;
-    ++next_read_;
+    for (std::int64_t k = 0; k < read; ++k) done_[placeOf(next_read_ + k)] = false;
+    const std::int64_t before = next_read_ - next_compute_;
+    next_read_ += read;
+    // A worker is woken when a whole batch more is untaken, or when the
+    // ring is full (workers then take what there is); a waiting worker
+    // would otherwise wake only to find too few.
+    const std::int64_t untaken = next_read_ - next_compute_;
+    wake = untaken / batch_ != before / batch_ ||
+           next_read_ - next_write_ >= static_cast<std::int64_t>(places_);
   }
-  work_ready_.notify_one();
+  if (wake) work_ready_.notify_one();
 }
 
 void OrderedPipeline::waitForTurn() {
@@ -141,10 +159,12 @@ void OrderedPipeline::writeFinished() {
   }
 }
 
-bool OrderedPipeline::markDone(std::int64_t number) {
+bool OrderedPipeline::markDone(std::int64_t first, std::int64_t count) {
   std::lock_guard<std::mutex> lock(mutex_);
-  done_[placeOf(number)] = true;
-  return number == next_write_;
+  for (std::int64_t number = first; number < first + count; ++number) {
+    done_[placeOf(number)] = true;
+  }
+  return next_write_ >= first && next_write_ < first + count;
 }
 
 bool OrderedPipeline::computeUntaken() {
@@ -169,11 +189,7 @@ bool OrderedPipeline::computeTaken(std::int64_t first, std::int64_t count, unsig
   }
   stages_.compute(std::span<const std::size_t>(places.data(), static_cast<std::size_t>(count)),
                   flow);
-  bool next = false;
-  for (std::int64_t number = first; number < first + count; ++number) {
-    next = markDone(number) || next;
-  }
-  return next;
+  return markDone(first, count);
 }
 
 void OrderedPipeline::work(unsigned flow) {
@@ -219,7 +235,7 @@ OrderedPipeline::Taken OrderedPipeline::takeItems(std::size_t most,
 }
 
 void OrderedPipeline::finishItem(std::int64_t number) {
-  if (markDone(number)) finished_.notify_one();
+  if (markDone(number, 1)) finished_.notify_one();
 }
 
 void OrderedPipeline::abandon(std::exception_ptr why) {

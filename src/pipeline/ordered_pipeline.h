@@ -119,7 +119,9 @@ class OrderedPipeline {
   void raiseWhenAbandoned();
   void waitForTurn();
   void writeFinished();
-  bool markDone(std::int64_t number);
+  // Marks items first to first + count - 1 computed; true when one of them
+  // is the next to write.
+  bool markDone(std::int64_t first, std::int64_t count);
   bool computeUntaken();
   // Computes the items taken, first to first + count - 1, on `flow`; true
   // when one of them is the next to write.

@@ -29,24 +29,53 @@ void writeAdjacencyListing(RecordSink& listing, std::int32_t isomer,
   writeAdjacencyListing(listing, isomer, atoms, matrix, row);
 }
 
-void writeAdjacencyListing(RecordSink& listing, std::int32_t isomer,
-                           std::int32_t atoms, const AdjacencyMatrix& matrix,
-                           std::string& row) {
+namespace {
+
+// Writes the header of `isomer`, then `grid` (atoms rows of atoms digits,
+// row after row) as the rows of the block.
+void writeGrid(RecordSink& listing, std::int32_t isomer, std::int32_t atoms,
+               std::string_view grid) {
   listing.beginBlock();
   listing.writeFixedLayout({TextField{kHeaderStart},
                             IntegerField{kHeaderNumberWidth, isomer},
                             TextField{kHeaderEnd}});
-  for (std::int32_t k = 1; k <= atoms; ++k) {
-    row.clear();
-    // Each entry is an integer field of width 1 that does not end the
-    // record; the empty free-form write then ends the row.
-    for (std::int32_t m = 1; m <= atoms; ++m) {
-      appendIntegerField(row, nearestInteger(matrix.at(k, m)), 1);
-    }
-    listing.writeFixedLayout({TextField{row}}, false);
+  const auto width = static_cast<std::size_t>(std::max(atoms, 0));
+  for (std::size_t k = 0; k < width; ++k) {
+    // The row does not end the record; the empty free-form write ends it.
+    listing.writeFixedLayout({TextField{grid.substr(k * width, width)}}, false);
     listing.writeFreeForm();
   }
   listing.endBlock();
+}
+
+std::size_t gridSize(std::int32_t atoms) {
+  const auto width = static_cast<std::size_t>(std::max(atoms, 0));
+  return width * width;
+}
+
+}  // namespace
+
+void writeAdjacencyListing(RecordSink& listing, std::int32_t isomer,
+                           std::int32_t atoms, const AdjacencyMatrix& matrix,
+                           std::string& grid) {
+  grid.clear();
+  grid.reserve(gridSize(atoms));
+  // Each entry is an integer field of width 1.
+  for (std::int32_t k = 1; k <= atoms; ++k) {
+    for (std::int32_t m = 1; m <= atoms; ++m) {
+      appendIntegerField(grid, nearestInteger(matrix.at(k, m)), 1);
+    }
+  }
+  writeGrid(listing, isomer, atoms, grid);
+}
+
+void writeAdjacencyListing(RecordSink& listing, std::int32_t isomer, std::int32_t atoms,
+                           std::span<const std::uint32_t> ones, std::string& grid) {
+  grid.assign(gridSize(atoms), '0');
+  const auto width = static_cast<std::uint64_t>(std::max(atoms, 1));
+  // Storage index e is row e % atoms of column e / atoms.
+  for (std::uint32_t e : ones) grid[(e % width) * width + e / width] = '1';
+  writeGrid(listing, isomer, atoms, grid);
 }
 
 }  // namespace kavenor

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "spectra/adjacency_matrix.h"
@@ -16,12 +17,19 @@ namespace kavenor {
 void writeAdjacencyListing(RecordSink& listing, std::int32_t isomer,
                            std::int32_t atoms, const AdjacencyMatrix& matrix);
 
-// The same, building each row in `row`, which the caller keeps between
-// calls: once it holds `atoms` characters the listing takes no memory of
-// its own.
+// The same, building the rows in `grid`, which the caller keeps between
+// calls: once it holds atoms * atoms characters the listing takes no memory
+// of its own.
 void writeAdjacencyListing(RecordSink& listing, std::int32_t isomer,
                            std::int32_t atoms, const AdjacencyMatrix& matrix,
-                           std::string& row);
+                           std::string& grid);
+
+// The same bytes for the matrix that is 0.0 but for 1.0 at the storage
+// indices `ones` (fillFromOnes), each below atoms * atoms, without
+// building the matrix: the listing of a run costs a copy of its digits, not
+// a rounding of every entry.
+void writeAdjacencyListing(RecordSink& listing, std::int32_t isomer, std::int32_t atoms,
+                           std::span<const std::uint32_t> ones, std::string& grid);
 
 // The bytes of the longest record of the listing at `atoms` atoms, line end
 // included: with adjacencyListingLength() room for a sink (RecordSink::reserve).

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "graph_fixtures.h"
 #include "records/string_sink.h"
@@ -58,6 +60,54 @@ TEST(AdjacencyListing, EachIsomerFollowsTheLastWithNoSeparator) {
   // The first row: atom 1 names atoms 2, 3 and 4.
   EXPECT_EQ(text.substr(45, 22), "01110000000000000000\r\n");
   EXPECT_EQ(adjacencyListingLength(20), block) << "the length a resumed run counts blocks by";
+}
+
+// The storage indices of a matrix's 1.0 entries, as the program's reader
+// gives them to the listing.
+std::vector<std::uint32_t> onesOf(const AdjacencyMatrix& matrix) {
+  std::vector<std::uint32_t> ones;
+  const auto n = static_cast<std::uint32_t>(matrix.order());
+  for (std::uint32_t e = 0; e < n * n; ++e) {
+    if (matrix.data()[e] == 1.0) ones.push_back(e);
+  }
+  return ones;
+}
+
+// The listing from the indices of the ones is the listing of the matrix,
+// byte for byte: on a matrix that is not symmetric, the smallest orders
+// (an atom count below 1 lists the header alone) and every isomer of C40.
+TEST(AdjacencyListing, FromTheOnesIsTheListingOfTheirMatrix) {
+  struct Case {
+    std::int32_t atoms;
+    AdjacencyMatrix matrix;
+  };
+  std::vector<Case> cases;
+  cases.push_back({4, readBlockText("x\n3 1 2 4\n1 2 3 4\n4 1 2 3\n2 1 3 4\n", 4)});
+  cases.push_back({-1, AdjacencyMatrix(0)});
+  cases.push_back({0, AdjacencyMatrix(0)});
+  cases.push_back({1, AdjacencyMatrix(1)});
+  for (std::int32_t isomer = 1; isomer <= 40; ++isomer) {
+    cases.push_back({40, readIsomer("C40.w0d", 40, isomer)});
+  }
+  std::string grid;
+  std::int32_t isomer = 0;
+  for (const Case& c : cases) {
+    ++isomer;
+    StringSink of_matrix;
+    StringSink of_ones;
+    writeAdjacencyListing(of_matrix, isomer, c.atoms, c.matrix);
+    writeAdjacencyListing(of_ones, isomer, c.atoms, onesOf(c.matrix), grid);
+    EXPECT_EQ(of_ones.text(), of_matrix.text()) << "case " << isomer;
+  }
+}
+
+// An index given twice is one 1 (fillFromOnes sets its entry twice).
+TEST(AdjacencyListing, AnIndexGivenTwiceIsOneDigit) {
+  std::string grid;
+  StringSink listing;
+  const std::vector<std::uint32_t> ones = {1, 1, 2};  // entries (2, 1) and (1, 2)
+  writeAdjacencyListing(listing, 3, 2, ones, grid);
+  EXPECT_EQ(listing.text(), header("           3") + "01\r\n10\r\n");
 }
 
 }  // namespace
