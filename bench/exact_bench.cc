@@ -18,6 +18,8 @@
 
 #include "child_run.h"
 #include "isomer_code/graph_block_text.h"
+#include "planar/graph_runs.h"
+#include "planar/planar_header.h"
 #include "stopwatch.h"
 
 namespace kavenor::bench {
@@ -214,6 +216,32 @@ void runExactLargeBench(const std::string& c80_path, const std::string& work, Su
 
 namespace {
 
+// Writes the header and the first `count` graphs of the planar code at
+// `path` to `out`, cut at graph boundaries; gives how many it wrote.
+std::size_t writeFirstGraphs(const std::string& path, const std::filesystem::path& out,
+                             std::size_t count) {
+  std::ifstream in(path, std::ios::binary);
+  std::ofstream to(out, std::ios::binary | std::ios::trunc);
+  std::string held(std::size_t{16} << 20, '\0');
+  in.read(held.data(), static_cast<std::streamsize>(held.size()));
+  held.resize(static_cast<std::size_t>(in.gcount()));
+  const planar::PlanarHeader header = planar::startOfPlanarCode(held);
+  to.write(held.data(), static_cast<std::streamsize>(header.length));
+  held.erase(0, header.length);
+  std::size_t written = 0;
+  while (written < count && !held.empty()) {
+    const planar::GraphRun run = planar::wholeGraphs(held, header.order, count - written);
+    if (run.graphs == 0) break;
+    to.write(held.data(), static_cast<std::streamsize>(run.end));
+    written += run.graphs;
+    held.erase(0, run.end);
+    std::string more(std::size_t{16} << 20, '\0');
+    in.read(more.data(), static_cast<std::streamsize>(more.size()));
+    held.append(more.data(), static_cast<std::size_t>(in.gcount()));
+  }
+  return written;
+}
+
 std::string exactFigures(const Run& run, std::size_t isomers) {
   return fixed(run.seconds, 2) + " s, CPU " + fixed(run.cpu_seconds, 1) + " s, " +
          fixed(run.peak_kib / 1024.0, 1) + " MiB (" +
@@ -266,19 +294,20 @@ void runExactPlanarBench(const std::string& planar_path, const std::string& work
                     planar.seconds <= text.seconds && planar.status == 0 && text.status == 0);
   summary.addFigure("kavenor-exact: planar code / text, CPU seconds on one core",
                     fixed(planar_one.cpu_seconds, 1) + " / " + fixed(text_one.cpu_seconds, 1));
-  // The fixed part: the peak of a pairing of a small set (C60's 1812
-  // isomers, whose tables take 87 KB) on the same workers.
-  const Run small = runProgram({exactBinary(), "-o", "/dev/null", KAVENOR_PLANAR_DATA,
-                                KAVENOR_PLANAR_DATA},
-                               folder, "");
-  const double growth = (static_cast<double>(planar.peak_kib) - small.peak_kib) * 1024.0 /
-                        static_cast<double>(isomers - 2 * 1812);
-  std::printf("fixed part: %.1f MiB (the peak of C60 paired with itself); beyond it %.1f bytes "
-              "per isomer of both files\n",
-              small.peak_kib / 1024.0, growth);
+  // The growth per isomer: against the pairing of the set's first half
+  // on the same workers, whose fixed part is the same; the fixed part is
+  // what the whole set's peak holds beyond it.
+  const std::size_t half = writeFirstGraphs(planar_path, folder / "half.pc", per_file / 2);
+  const Run halved = runProgram({exactBinary(), "-o", "/dev/null", "half.pc", "half.pc"}, folder, "");
+  const double growth = (static_cast<double>(planar.peak_kib) - halved.peak_kib) * 1024.0 /
+                        static_cast<double>(isomers - 2 * half);
+  const double fixed_part = planar.peak_kib * 1024.0 - growth * static_cast<double>(isomers);
+  std::printf("the first half (%zu isomers) paired with itself: %s; beyond a fixed part of "
+              "%.1f MiB, %.1f bytes per isomer of both files\n",
+              half, exactFigures(halved, 2 * half).c_str(), fixed_part / (1 << 20), growth);
   summary.addTarget("kavenor-exact: peak bytes per isomer of both files beyond the fixed part",
-                    fixed(growth, 1), "<= 24", growth <= 24.0 && small.status == 0);
-  summary.addFigure("kavenor-exact: the fixed part, MiB", fixed(small.peak_kib / 1024.0, 1));
+                    fixed(growth, 1), "<= 24", growth <= 24.0 && halved.status == 0);
+  summary.addFigure("kavenor-exact: the fixed part, MiB", fixed(fixed_part / (1 << 20), 1));
   summary.addTarget("kavenor-exact: a pipe gives the same relation file", same ? "yes" : "no",
                     "yes", same && piped.status == 0);
   std::filesystem::remove_all(folder);

@@ -16,7 +16,7 @@ constexpr std::size_t kPlacesPerTake = 4096;
 struct Sides {
   const InputFile* input[2];
   const FileDigests* digests[2];
-  std::uint32_t* const classes[2];
+  ClassTables classes;
 };
 
 // A class while the groups are confirmed: a worker reads the mark of a
@@ -28,12 +28,16 @@ std::atomic_ref<std::uint32_t> classAt(const Sides& sides, int side, std::uint32
 
 // Splits the group that begins at `begin` of the digest order by its
 // members' recomputed codes and sets each member's class: the position of
-// the first member of its code.
+// the first member of its code (with kRunStart at the group's first
+// position).
 void confirmGroup(const DigestOrder& order, std::size_t begin, const Sides& sides,
                   IsomerScratch& scratch, BlockRereader (&rereaders)[2],
                   std::vector<std::int32_t>& neighbours,
                   std::vector<std::vector<std::uint32_t>>& codes, std::uint64_t& collisions) {
-  const std::size_t end = order.runEnd(begin);
+  const std::size_t end = runEnd(order, begin, [&sides](std::uint32_t member) {
+    return classAt(sides, (member & kOtherSide) ? 1 : 0, member & ~kOtherSide)
+        .load(std::memory_order_relaxed);
+  });
   codes.resize(end - begin);
   for (std::size_t k = begin; k < end; ++k) {
     const std::uint32_t member = order.members[k];
@@ -47,10 +51,25 @@ void confirmGroup(const DigestOrder& order, std::size_t begin, const Sides& side
   for (std::size_t k = begin; k < end; ++k) {
     const std::uint32_t member = order.members[k];
     classAt(sides, (member & kOtherSide) ? 1 : 0, member & ~kOtherSide)
-        .store(static_cast<std::uint32_t>(begin + firsts[k - begin]), std::memory_order_relaxed);
+        .store(static_cast<std::uint32_t>(begin + firsts[k - begin]) | (k == begin ? kRunStart : 0),
+               std::memory_order_relaxed);
     collided = collided || firsts[k - begin] != 0;
   }
   if (collided) ++collisions;
+}
+
+// The position of the group whose first member isomer `index` of `side`
+// is, plus 1, or 0 when it is none: a run start whose run goes on past its
+// first position.
+std::size_t groupAt(const DigestOrder& order, const Sides& sides, int side, std::uint32_t index) {
+  const std::uint32_t cls = classAt(sides, side, index).load(std::memory_order_relaxed);
+  if (cls == kNoClass || (cls & kRunStart) == 0) return 0;
+  const std::size_t begin = cls & ~kRunStart;
+  if (begin + 1 == order.members.size()) return 0;
+  const std::uint32_t next = order.members[begin + 1];
+  const std::uint32_t next_class =
+      classAt(sides, (next & kOtherSide) ? 1 : 0, next & ~kOtherSide).load(std::memory_order_relaxed);
+  return next_class == kNoClass ? begin + 1 : 0;
 }
 
 }  // namespace
@@ -86,10 +105,10 @@ ExactClasses classifyIsomers(const InputFile& current_input, const FileDigests& 
         for (std::size_t p = first; p < std::min(total, first + kPlacesPerTake); ++p) {
           const int side = p < current_count ? 0 : 1;
           const auto index = static_cast<std::uint32_t>(side == 0 ? p : p - current_count);
-          const std::uint32_t cls = classAt(sides, side, index).load(std::memory_order_relaxed);
-          if (cls == kNoClass || (cls & kGroupMark) == 0) continue;
-          confirmGroup(classes.order, cls & ~kGroupMark, sides, scratch, rereaders, neighbours,
-                       codes, own);
+          if (const std::size_t begin = groupAt(classes.order, sides, side, index)) {
+            confirmGroup(classes.order, begin - 1, sides, scratch, rereaders, neighbours, codes,
+                         own);
+          }
         }
       }
     } catch (const InputRefusal& refusal) {

@@ -10,6 +10,7 @@
 
 #include "isomer_code/isomer_entry.h"
 #include "isomer_code/isomer_shape.h"
+#include "planar/planar_graph.h"
 
 namespace kavenor::exact {
 
@@ -30,6 +31,7 @@ struct Piece {
 // The scratch of one worker for one isomer after another.
 struct DigestScratch {
   IsomerScratch isomer;
+  planar::PlanarGraph graph;  // planar code, as decoded
   std::vector<std::int32_t> neighbours;
   std::string fault;
 };

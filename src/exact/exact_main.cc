@@ -120,6 +120,6 @@ int run(const CommandLine& line) { return pair(exactArguments(line)); }
 
 int main(int argc, char** argv) {
   using namespace kavenor;
-  keepAllocatorArenasFew();
+  keepAllocatorLean();
   return runCommand(exact::exactCommand(), argc, argv, ProgressRequests::kIgnored, exact::run);
 }

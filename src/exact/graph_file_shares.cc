@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::size_t kSharesPerThread = 24;
 constexpr std::size_t kSmallestShare = std::size_t{64} << 10;
-constexpr std::size_t kLargestShare = std::size_t{4} << 20;
+constexpr std::size_t kLargestShare = std::size_t{1} << 20;
 constexpr std::size_t kReadOn = std::size_t{64} << 10;  // the least read past a share's end
 
 bool isBlankText(std::string_view text) {

@@ -68,7 +68,9 @@ struct PlacedShare {
 };
 
 // The share size for `bytes` of input on `threads` workers: several
-// shares per worker, each between 64 KiB and 4 MiB.
+// shares per worker, each between 64 KiB and 1 MiB (each worker holds one
+// share and what it reads past it at a time: the larger the share, the
+// larger the fixed part of the peak).
 std::size_t shareBytesFor(std::uint64_t bytes, unsigned threads);
 
 // The shares of `input` (input.readableByPlace()) of about `share_bytes`

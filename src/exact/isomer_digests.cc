@@ -10,13 +10,15 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "exact/digest_piece.h"
 #include "exact/graph_file_shares.h"
-#include "planar/byte_source.h"
+#include "planar/graph_runs.h"
 #include "planar/planar_code_reader.h"
 #include "planar/planar_error.h"
 #include "planar/planar_header.h"
@@ -27,7 +29,7 @@ namespace {
 
 constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 constexpr std::size_t kSharesPerThread = 8;   // shares of a chunk read from the start, per worker
-constexpr std::size_t kBatchesPerWorker = 2;  // planar code batches held ahead, per worker
+constexpr std::size_t kChunksPerWorker = 2;  // chunks of planar code held ahead, per worker
 constexpr std::string_view kPlanarCodeMark = ">>planar_code";
 
 using Work = std::function<void(DigestScratch&, ShareWindow&, Piece&)>;
@@ -40,28 +42,6 @@ struct Task {
   Work work;
 };
 
-// One input and what has been read of it.
-struct Side {
-  InputFile* input = nullptr;
-  FileDigests digests;
-  std::deque<Piece> pieces;      // in the order of the file; grows under the lock
-  std::size_t unfinished = 0;    // pieces queued or being digested
-  std::size_t first_fault = kNone;  // the first piece that holds a fault
-  std::size_t collected = 0;        // pieces whose entries are in digests.isomers
-};
-
-// Gives the bytes of an input from where it was opened, in order.
-class InputSource final : public planar::ByteSource {
- public:
-  explicit InputSource(InputFile& input) : input_(input) {}
-  std::size_t read(char* into, std::size_t capacity) override {
-    return input_.readOn(into, capacity);
-  }
-
- private:
-  InputFile& input_;
-};
-
 // Bytes of a graph file read from the start, held while their shares are
 // digested.
 struct Chunk {
@@ -70,12 +50,55 @@ struct Chunk {
   std::string_view view() const { return {data.get(), size}; }
 };
 
-// Graphs of planar code decoded but not yet digested: the neighbours of
-// graph k are neighbours[ends[k - 1], ends[k]).
-struct PlanarBatch {
-  std::vector<std::int32_t> neighbours;
-  std::vector<std::size_t> ends;
-  std::vector<std::uint64_t> offsets;
+// The buffers of one input's chunks of planar code, each used again once
+// its chunk is digested, so that the reader does not take fresh pages for
+// every chunk. Lifetime: the run's; it outlives every chunk it gives.
+class ChunkBuffers {
+ public:
+  explicit ChunkBuffers(std::size_t size) : size_(size) {}
+
+  std::size_t size() const { return size_; }
+
+  // An empty chunk with room for `wanted` bytes: a buffer used before when
+  // it fits one.
+  std::shared_ptr<Chunk> take(std::size_t wanted) {
+    const bool kept = wanted <= size_;
+    auto chunk = std::make_unique<Chunk>();
+    if (kept) {
+      const std::lock_guard lock(mutex_);
+      if (!free_.empty()) {
+        chunk->data = std::move(free_.back());
+        free_.pop_back();
+      }
+    }
+    if (!chunk->data) chunk->data = std::make_unique_for_overwrite<char[]>(kept ? size_ : wanted);
+    return std::shared_ptr<Chunk>(chunk.release(), [this, kept](Chunk* done) {
+      if (kept) {
+        const std::lock_guard lock(mutex_);
+        try {
+          free_.push_back(std::move(done->data));
+        } catch (const std::bad_alloc&) {  // no room in the list: the buffer is freed
+        }
+      }
+      delete done;
+    });
+  }
+
+ private:
+  std::size_t size_;
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<char[]>> free_;
+};
+
+// One input and what has been read of it.
+struct Side {
+  InputFile* input = nullptr;
+  FileDigests digests;
+  std::deque<Piece> pieces;      // in the order of the file; grows under the lock
+  std::size_t unfinished = 0;    // pieces queued or being digested
+  std::size_t first_fault = kNone;  // the first piece that holds a fault
+  std::size_t collected = 0;        // pieces whose entries are in digests.isomers
+  std::optional<ChunkBuffers> planar_buffers;  // planar code: its chunks' buffers
 };
 
 // One run of the reading over the inputs, on the workers of a pool. The
@@ -250,18 +273,25 @@ class DigestRun {
     auto chunk = std::make_shared<Chunk>();
     const std::size_t wanted = carried.size() + std::max<std::size_t>(1, plan_.chunk_bytes);
     chunk->data = std::make_unique_for_overwrite<char[]>(wanted);
-    std::copy(carried.begin(), carried.end(), chunk->data.get());
-    chunk->size = carried.size();
+    fillChunk(input, *chunk, carried, wanted, at_end);
+    return chunk;
+  }
+
+  // Puts `carried` into `chunk` (room for `wanted` bytes), then what the
+  // input gives up to `wanted` bytes in all; sets `at_end` when it ended.
+  static void fillChunk(InputFile& input, Chunk& chunk, std::string_view carried,
+                        std::size_t wanted, bool& at_end) {
+    std::copy(carried.begin(), carried.end(), chunk.data.get());
+    chunk.size = carried.size();
     at_end = false;
-    while (chunk->size < wanted) {
-      const std::size_t part = input.readOn(chunk->data.get() + chunk->size, wanted - chunk->size);
+    while (chunk.size < wanted) {
+      const std::size_t part = input.readOn(chunk.data.get() + chunk.size, wanted - chunk.size);
       if (part == 0) {
         at_end = true;
         break;
       }
-      chunk->size += part;
+      chunk.size += part;
     }
-    return chunk;
   }
 
   // A graph file from the start (a pipe): chunk after chunk, each cut after
@@ -306,73 +336,91 @@ class DigestRun {
     }
   }
 
-  // Planar code: graph after graph decoded and checked in order, handed to
-  // the workers a batch at a time.
+  // Planar code: the reader cuts it at graph boundaries (planar/graph_runs.h)
+  // into chunks of whole graphs, which the workers decode, check and digest.
   void readPlanarCode(int s, Scratch& scratch) {
     Side& side = sides_[s];
     InputFile& input = *side.input;
-    InputSource source(input);
-    planar::PlanarCodeReader reader(source);
-    planar::PlanarGraph graph;
-    auto batch = std::make_shared<PlanarBatch>();
-    const std::size_t ahead = std::size_t{pool_.size()} * kBatchesPerWorker + 2;
-    const auto hand = [&] {
-      if (batch->ends.empty()) return;
-      submit(s,
-             [batch](DigestScratch& digest, ShareWindow&, Piece& piece) {
-               digestPlanarBatch(*batch, digest, piece);
-             },
-             true, ahead, scratch);
-      batch = std::make_shared<PlanarBatch>();
+    // The first chunk holds what the start is judged on.
+    ChunkBuffers& buffers = side.planar_buffers.emplace(
+        std::max(plan_.planar_chunk_bytes, planar::kContentScanLength));
+    const std::size_t ahead = std::size_t{pool_.size()} * kChunksPerWorker + 2;
+    bool at_end = false;
+    const auto read = [&](std::string_view carried, std::size_t wanted) {
+      std::shared_ptr<Chunk> next = buffers.take(wanted);
+      fillChunk(input, *next, carried, wanted, at_end);
+      return next;
     };
-    std::uint64_t previous = 0;
-    bool first = true;
-    while (true) {
-      bool more = false;
-      try {
-        more = reader.next(graph);
-      } catch (const planar::PlanarError& error) {
-        hand();
-        addFault(s, PieceFault{0, "not valid planar code (byte " + std::to_string(error.offset()) +
-                                      ": " + error.problem() + ")"});
-        return;
-      } catch (const planar::SourceError& error) {
-        hand();
-        addFault(s, PieceFault{0, input.shownName() + ": " + error.what, true});
-        return;
-      }
-      if (first) {
-        first = false;
-        previous = reader.header().length;
-        side.digests.big_endian = reader.header().order == planar::ByteOrder::kBig;
-      }
-      if (!more) break;
-      if (const std::uint32_t v = planar::firstVertexNotOfDegree(graph, 3)) {
-        hand();
-        addFault(s, PieceFault{0, std::string(faultText(ShapeFault::kNotCubic)) + " (vertex " +
-                                      std::to_string(v) + " has " +
-                                      std::to_string(graph.degree(v)) + " neighbours)"});
-        return;
-      }
-      batch->neighbours.insert(batch->neighbours.end(), graph.neighbours.begin(),
-                               graph.neighbours.end());
-      batch->ends.push_back(batch->neighbours.size());
-      batch->offsets.push_back(previous);
-      previous = reader.offset();
-      if (batch->neighbours.size() >= plan_.batch_neighbours) {
-        hand();
-        if (stopped(s)) return;
-      }
+    std::shared_ptr<Chunk> chunk = read({}, buffers.size());
+    planar::PlanarHeader header;
+    try {
+      header = planar::startOfPlanarCode(chunk->view());
+    } catch (const planar::PlanarError& error) {
+      addFault(s, PieceFault{0, planarFault(error)});
+      return;
     }
-    hand();
+    side.digests.big_endian = header.order == planar::ByteOrder::kBig;
+    std::size_t body = header.length;  // where the chunk's graphs begin
+    std::uint64_t chunk_offset = 0;    // of the chunk's first byte in the input
+    std::uint64_t graphs = 0;          // before the chunk's
+    while (!stopped(s)) {
+      const std::string_view bytes = chunk->view().substr(body);
+      const planar::GraphRun run = planar::wholeGraphs(bytes, header.order);
+      const bool last = at_end || run.stuck;
+      if (run.graphs == 0 && !last) {  // a graph longer than the chunk: read on
+        chunk_offset += body;
+        body = 0;
+        chunk = read(bytes, bytes.size() + std::max(buffers.size(), bytes.size()));
+        continue;
+      }
+      // The last chunk takes what follows its whole graphs too: the reader
+      // refuses it where the reader of the whole input would.
+      const std::size_t cut = last ? bytes.size() : run.end;
+      if (cut > 0) {
+        submit(s,
+               [chunk, graphs_in = bytes.substr(0, cut), header, offset = chunk_offset + body,
+                graphs, count = run.graphs](DigestScratch& digest, ShareWindow&, Piece& piece) {
+                 digestPlanarChunk(planar::PlanarCodeReader(graphs_in, header, offset, graphs),
+                                   count, digest, piece);
+               },
+               true, ahead, scratch);
+      }
+      if (last) return;
+      graphs += run.graphs;
+      chunk_offset += body + cut;
+      body = 0;
+      chunk = read(bytes.substr(cut), std::max(buffers.size(), bytes.size() - cut + 1));
+    }
   }
 
-  static void digestPlanarBatch(const PlanarBatch& batch, DigestScratch& digest, Piece& piece) {
-    piece.entries.reserve(batch.ends.size());
-    for (std::size_t k = 0, begin = 0; k < batch.ends.size(); begin = batch.ends[k++]) {
-      digest.neighbours.assign(batch.neighbours.begin() + static_cast<std::ptrdiff_t>(begin),
-                               batch.neighbours.begin() + static_cast<std::ptrdiff_t>(batch.ends[k]));
-      if (!digestInto(digest, batch.offsets[k], piece)) return;
+  static std::string planarFault(const planar::PlanarError& error) {
+    return "not valid planar code (byte " + std::to_string(error.offset()) + ": " +
+           error.problem() + ")";
+  }
+
+  // Decodes, checks and digests the graphs that `reader` holds (`count`
+  // whole ones, and at the input's end what follows them) into `piece`, up
+  // to the first fault.
+  static void digestPlanarChunk(planar::PlanarCodeReader reader, std::uint64_t count,
+                                DigestScratch& digest, Piece& piece) {
+    piece.entries.reserve(count);
+    planar::PlanarGraph& graph = digest.graph;
+    for (std::uint64_t at = reader.offset();; at = reader.offset()) {
+      try {
+        if (!reader.next(graph)) return;
+      } catch (const planar::PlanarError& error) {
+        piece.fault = PieceFault{piece.entries.size(), planarFault(error)};
+        return;
+      }
+      if (const std::uint32_t v = planar::firstVertexNotOfDegree(graph, 3)) {
+        piece.fault = PieceFault{piece.entries.size(),
+                                 std::string(faultText(ShapeFault::kNotCubic)) + " (vertex " +
+                                     std::to_string(v) + " has " +
+                                     std::to_string(graph.degree(v)) + " neighbours)"};
+        return;
+      }
+      digest.neighbours.assign(graph.neighbours.begin(), graph.neighbours.end());
+      if (!digestInto(digest, at, piece)) return;
     }
   }
 

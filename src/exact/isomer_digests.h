@@ -19,7 +19,7 @@ namespace kavenor::exact {
 struct ReadingPlan {
   std::size_t share_bytes = 0;                    // a graph file read by place: 0 for shareBytesFor
   std::size_t chunk_bytes = std::size_t{16} << 20;  // a graph file read from the start, at a time
-  std::size_t batch_neighbours = std::size_t{1} << 16;  // planar code: neighbours per batch
+  std::size_t planar_chunk_bytes = std::size_t{256} << 10;  // planar code, at a time
   bool from_the_start = false;  // read a graph file from the start even where it could be by place
 };
 
@@ -31,9 +31,10 @@ InputFormat formatOf(InputFile& input);
 // Reads `current` and `other` at once, a graph file or planar code each
 // (formatOf), into the digests of their isomers' codes. A graph file that
 // can be read by place is read in shares by every worker; one read from the
-// start (a pipe) and planar code are read by one worker a chunk or a batch
-// of graphs at a time, which the others digest; at most a few chunks or
-// batches per worker are held at once. Refuses (InputRefusal) the first
+// start (a pipe) and planar code are read by one worker a chunk at a time,
+// cut after its last whole block or graph, and the workers digest the
+// blocks or decode and digest the graphs; at most a few chunks per worker
+// are held at once. Refuses (InputRefusal) the first
 // isomer, in the order of the file, that cannot be read or is not a
 // 3-connected cubic plane graph, or an input that cannot be read: one of
 // `current` before any of `other`. On one worker the inputs are read one

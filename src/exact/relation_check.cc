@@ -59,7 +59,7 @@ class Checker {
   }
 
   bool isomorphic(std::int64_t current, std::int64_t other) const {
-    return classes_.current[current - 1] == classes_.other[other - 1];
+    return classValue(classes_.current[current - 1]) == classValue(classes_.other[other - 1]);
   }
 
   std::string exactPartner(std::int64_t isomer) const {

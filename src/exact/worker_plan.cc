@@ -7,7 +7,7 @@ namespace kavenor::exact {
 namespace {
 
 constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
-constexpr std::uint64_t kPerWorker = 8 * kMiB;       // stack, share window, scratch, batches held
+constexpr std::uint64_t kPerWorker = 8 * kMiB;       // stack, share window, scratch, chunks held
 constexpr std::uint64_t kLeastChunk = kMiB / 4;
 
 }  // namespace
@@ -24,9 +24,9 @@ WorkerPlan planWorkers(unsigned cores, std::optional<std::uint64_t> left) {
   const std::uint64_t for_workers = buffers > 4 * chunk ? buffers - 4 * chunk : 0;
   plan.workers = static_cast<unsigned>(
       std::clamp<std::uint64_t>(for_workers / kPerWorker, 1, plan.workers));
-  // A batch of planar code: its neighbours, 4 bytes each, a few per worker.
-  plan.reading.batch_neighbours = static_cast<std::size_t>(std::clamp<std::uint64_t>(
-      for_workers / (16 * plan.workers * 4), 4096, plan.reading.batch_neighbours));
+  // A chunk of planar code, a few per worker.
+  plan.reading.planar_chunk_bytes = static_cast<std::size_t>(std::clamp<std::uint64_t>(
+      for_workers / (16 * plan.workers), 4096, plan.reading.planar_chunk_bytes));
   return plan;
 }
 

@@ -18,9 +18,10 @@ struct WorkerPlan {
 // The plan for `cores` usable cores with `left` bytes of address space
 // left under the process's limit (none: no limit). Half of what is left is
 // kept for the digests; the other half pays for the workers (a stack, a
-// share window and scratch, about 8 MiB each) and for the chunks and
-// batches read ahead (a few per worker), each made smaller before a worker
-// is given up, down to one worker with small chunks.
+// share window and scratch, about 8 MiB each) and for the chunks of a
+// graph file or of planar code read ahead (a few per worker), each made
+// smaller before a worker is given up, down to one worker with small
+// chunks.
 WorkerPlan planWorkers(unsigned cores, std::optional<std::uint64_t> left);
 
 }  // namespace kavenor::exact

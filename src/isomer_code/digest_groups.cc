@@ -94,18 +94,11 @@ class Dealing {
   std::vector<std::uint32_t> starts_;
 };
 
-void markRunStart(std::vector<std::uint64_t>& bits, std::size_t k) {
-  std::atomic_ref<std::uint64_t>(bits[k >> 6]).fetch_or(std::uint64_t{1} << (k & 63),
-                                                        std::memory_order_relaxed);
-}
-
 // Sorts the bucket members[begin, end) by digest, then member (through
-// `keys`, the worker's scratch), marks where each run of one digest begins
-// and sets the classes as orderByDigest says. Gives the members in runs of
-// two or more.
+// `keys`, the worker's scratch), and sets the classes as orderByDigest
+// says. Gives the members in runs of two or more.
 std::uint64_t sortBucket(const Dealing& dealing, std::uint32_t* members, std::size_t begin,
-                         std::size_t end, std::uint32_t* const (&classes)[2],
-                         std::vector<std::uint64_t>& run_starts,
+                         std::size_t end, const ClassTables& classes,
                          std::vector<std::pair<std::uint64_t, std::uint32_t>>& keys) {
   keys.clear();
   for (std::size_t k = begin; k < end; ++k) keys.emplace_back(dealing.digestOf(members[k]), members[k]);
@@ -114,13 +107,11 @@ std::uint64_t sortBucket(const Dealing& dealing, std::uint32_t* members, std::si
   for (std::size_t run = 0, after = 0; run < keys.size(); run = after) {
     after = run + 1;
     while (after < keys.size() && keys[after].first == keys[run].first) ++after;
-    markRunStart(run_starts, begin + run);
     for (std::size_t k = run; k < after; ++k) {
       const std::uint32_t member = keys[k].second;
       members[begin + k] = member;
-      const auto position = static_cast<std::uint32_t>(begin + run);
       classes[(member & kOtherSide) ? 1 : 0][member & ~kOtherSide] =
-          after - run == 1 ? position : k == run ? position | kGroupMark : kNoClass;
+          k == run ? static_cast<std::uint32_t>(begin + run) | kRunStart : kNoClass;
     }
     if (after - run > 1) grouped += after - run;
   }
@@ -139,19 +130,12 @@ void forEachSlice(unsigned count, WorkerPool& pool, const Each& each) {
 
 }  // namespace
 
-std::size_t DigestOrder::runEnd(std::size_t k) const {
-  std::size_t end = k + 1;
-  while (end < members.size() && !runStartsAt(end)) ++end;
-  return end;
-}
-
 DigestOrder orderByDigest(const FileDigests& current, const FileDigests& other,
-                          std::uint32_t* const (&classes)[2], WorkerPool& pool) {
+                          const ClassTables& classes, WorkerPool& pool) {
   Dealing dealing(current, other, pool.size() * kSlicesPerWorker);
   DigestOrder result;
   result.storage = std::make_unique_for_overwrite<std::uint32_t[]>(dealing.total());
   result.members = {result.storage.get(), dealing.total()};
-  result.run_starts.assign(dealing.total() / 64 + 1, 0);
   forEachSlice(dealing.slices(), pool, [&](unsigned s) { dealing.count(s); });
   dealing.place();
   forEachSlice(dealing.slices(), pool, [&](unsigned s) { dealing.deal(s, result.storage.get()); });
@@ -163,8 +147,7 @@ DigestOrder orderByDigest(const FileDigests& current, const FileDigests& other,
     for (std::size_t first; (first = next.fetch_add(kBucketsPerTake)) < dealing.buckets();) {
       for (std::size_t b = first; b < std::min(dealing.buckets(), first + kBucketsPerTake); ++b) {
         const auto [begin, end] = dealing.bucket(b);
-        own += sortBucket(dealing, result.storage.get(), begin, end, classes, result.run_starts,
-                          keys);
+        own += sortBucket(dealing, result.storage.get(), begin, end, classes, keys);
       }
     }
     grouped += own;

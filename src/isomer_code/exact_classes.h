@@ -12,7 +12,8 @@ namespace kavenor::exact {
 // isomers, of the same input or not, have the same class exactly when
 // their canonical codes are equal. A class is a position in `order`, whose
 // runs of one digest the classes split; the members of a class lie in one
-// run.
+// run. The class of the member at each run's first position bears
+// kRunStart, which classValue() takes off.
 struct ExactClasses {
   std::vector<std::uint32_t> current;
   std::vector<std::uint32_t> other;

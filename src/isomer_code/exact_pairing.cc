@@ -15,7 +15,8 @@ struct ClassMembers {
 };
 
 std::uint32_t classOf(const ExactClasses& classes, std::uint32_t member) {
-  return (member & kOtherSide) ? classes.other[member & ~kOtherSide] : classes.current[member];
+  return classValue((member & kOtherSide) ? classes.other[member & ~kOtherSide]
+                                          : classes.current[member]);
 }
 
 // Splits the run members[begin, end) by class, the classes in the order of
@@ -71,8 +72,11 @@ ExactPairing pairByClasses(const ExactClasses& classes) {
   result.pairing.lines.resize(classes.current.size());
   std::vector<ClassMembers> split;
   const std::size_t total = classes.order.members.size();
+  const auto marked = [&classes](std::uint32_t member) {
+    return (member & kOtherSide) ? classes.other[member & ~kOtherSide] : classes.current[member];
+  };
   for (std::size_t begin = 0, end = 0; begin < total; begin = end) {
-    end = classes.order.runEnd(begin);
+    end = runEnd(classes.order, begin, marked);
     const std::size_t used = splitRun(classes, begin, end, split);
     for (std::size_t c = 0; c < used; ++c) pairClass(split[c], result);
   }

@@ -105,18 +105,30 @@ std::size_t firstOneWayByArrivals(const PlanarGraph& graph) {
 }  // namespace
 
 PlanarCodeReader::PlanarCodeReader(ByteSource& source, std::size_t buffer_size)
-    : source_(source), buffer_(std::max<std::size_t>(buffer_size, kContentScanLength)) {}
+    : source_(&source), buffer_(std::max<std::size_t>(buffer_size, kContentScanLength)),
+      data_(buffer_.data()) {}
+
+PlanarCodeReader::PlanarCodeReader(std::string_view graphs, const PlanarHeader& header,
+                                   std::uint64_t offset, std::uint64_t graphs_before)
+    : data_(graphs.data()),
+      end_(graphs.size()),
+      base_(offset),
+      at_end_(true),
+      started_(true),
+      header_(header),
+      graphs_(graphs_before) {}
 
 bool PlanarCodeReader::fill(std::size_t wanted) {
   if (end_ - position_ >= wanted) return true;
+  if (source_ == nullptr) return false;  // bytes in memory: all there are
   if (position_ > 0) {
-    std::memmove(buffer_.data(), buffer_.data() + position_, end_ - position_);
+    std::memmove(buffer_.data(), data_ + position_, end_ - position_);
     base_ += position_;
     end_ -= position_;
     position_ = 0;
   }
   while (end_ < wanted && !at_end_) {
-    const std::size_t got = source_.read(buffer_.data() + end_, buffer_.size() - end_);
+    const std::size_t got = source_->read(buffer_.data() + end_, buffer_.size() - end_);
     if (got == 0) at_end_ = true;
     end_ += got;
   }
@@ -125,18 +137,9 @@ bool PlanarCodeReader::fill(std::size_t wanted) {
 
 void PlanarCodeReader::start() {
   started_ = true;
-  fill(kHeaderScanLength);
-  if (end_ == 0) fault(0, "empty input: no header and no graph");
-  header_ = readHeader(std::string_view(buffer_.data(), end_));
+  fill(kContentScanLength);
+  header_ = startOfPlanarCode(std::string_view(data_, end_));
   position_ = header_.length;
-  if (header_.length == 0) {
-    fill(kContentScanLength);
-    if (!beginsAsPlanarCode(std::string_view(buffer_.data(), end_))) {
-      fault(0, "not planar code: it begins as text, as a graph file does (planar code begins "
-               "with >>planar_code<< or with its first graph's vertex count, a byte no text "
-               "begins with or one whose first list ends with a 0 byte)");
-    }
-  }
 }
 
 void PlanarCodeReader::fault(std::uint64_t offset, std::string problem) const {
@@ -150,13 +153,13 @@ void PlanarCodeReader::torn() const {
 
 inline std::uint32_t PlanarCodeReader::entry() {
   if (position_ == end_ && !fill(1)) torn();
-  return static_cast<unsigned char>(buffer_[position_++]);
+  return static_cast<unsigned char>(data_[position_++]);
 }
 
 inline std::uint32_t PlanarCodeReader::wideEntry() {
   if (end_ - position_ < 2 && !fill(2)) torn();
-  const auto first = static_cast<unsigned char>(buffer_[position_]);
-  const auto second = static_cast<unsigned char>(buffer_[position_ + 1]);
+  const auto first = static_cast<unsigned char>(data_[position_]);
+  const auto second = static_cast<unsigned char>(data_[position_ + 1]);
   position_ += 2;
   return header_.order == ByteOrder::kBig ? (first << 8) | second : (second << 8) | first;
 }
@@ -170,7 +173,7 @@ void PlanarCodeReader::refuseEntry(std::uint32_t v, std::uint32_t w, std::uint32
 
 bool PlanarCodeReader::readCubicInBuffer(PlanarGraph& graph, std::uint32_t n) {
   if (wide_ || end_ - position_ < 4 * std::size_t{n}) return false;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(buffer_.data() + position_);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(data_ + position_);
   graph.first.resize(std::size_t{n} + 1);
   graph.neighbours.resize(3 * std::size_t{n});
   std::uint32_t* list = graph.neighbours.data();
@@ -203,7 +206,7 @@ void PlanarCodeReader::readLists(PlanarGraph& graph, std::uint32_t n) {
   std::uint32_t smallest = ~std::uint32_t{0};
   std::uint32_t largest = 0;
   std::size_t at = position_;
-  const char* bytes = buffer_.data();
+  const char* bytes = data_;
   std::size_t end = wide_ ? 0 : end_;  // the 2-byte form takes every entry through wideEntry()
   for (std::uint32_t v = 1; v <= n; ++v) {
     for (;;) {
@@ -214,7 +217,7 @@ void PlanarCodeReader::readLists(PlanarGraph& graph, std::uint32_t n) {
         position_ = at;
         w = wide_ ? wideEntry() : entry();
         at = position_;
-        bytes = buffer_.data();
+        bytes = data_;
         end = wide_ ? 0 : end_;
       }
       if (w == 0) break;

@@ -20,12 +20,20 @@
 // bonds; within each, the first fault in the order of the bytes. The degree of the vertices is not checked here (see
 // firstVertexNotOfDegree in planar_graph.h).
 //
-// Lifetimes: the reader uses `source` until it is destroyed; the graph
-// that next() fills is the caller's and is overwritten by the next call.
+// A reader can also be given graphs held in memory, cut from the middle of
+// an input at graph boundaries (graph_runs.h): it reads them as the reader
+// of the whole input would, with the same faults at the same graph numbers
+// and byte offsets; the end of the bytes is the end of the input.
+//
+// Lifetimes: the reader uses `source` (or the bytes in memory) until it is
+// destroyed; the graph that next() fills is the caller's and is
+// overwritten by the next call.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "planar/byte_source.h"
@@ -40,6 +48,12 @@ class PlanarCodeReader {
   // kContentScanLength, so that the start is judged on the same bytes
   // however the source hands them over).
   explicit PlanarCodeReader(ByteSource& source, std::size_t buffer_size = 1 << 20);
+
+  // Reads `graphs`, the bytes of whole graphs (and, at the input's end,
+  // what follows the last of them) that begin at byte `offset` of an input
+  // whose header is `header`, after `graphs_before` graphs of it.
+  PlanarCodeReader(std::string_view graphs, const PlanarHeader& header, std::uint64_t offset,
+                   std::uint64_t graphs_before);
 
   // Puts the next graph into `graph` and returns true, or returns false at
   // the end of the input (after the last graph). Throws PlanarError for
@@ -71,11 +85,12 @@ class PlanarCodeReader {
   void checkRepeats(const PlanarGraph& graph);
   void checkSymmetric(const PlanarGraph& graph) const;
 
-  ByteSource& source_;
+  ByteSource* source_ = nullptr;  // none: the bytes in memory are all there are
   std::vector<char> buffer_;
-  std::size_t position_ = 0;  // next byte to decode in buffer_
-  std::size_t end_ = 0;       // bytes held in buffer_
-  std::uint64_t base_ = 0;    // input offset of buffer_[0]
+  const char* data_ = nullptr;  // the bytes held: buffer_'s, or those in memory
+  std::size_t position_ = 0;    // next byte to decode in data_
+  std::size_t end_ = 0;         // bytes held in data_
+  std::uint64_t base_ = 0;      // input offset of data_[0]
   bool at_end_ = false;       // the source has given its last byte
   bool started_ = false;
   PlanarHeader header_;

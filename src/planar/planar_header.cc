@@ -54,4 +54,16 @@ bool beginsAsPlanarCode(std::string_view start) {
   return start.substr(1, list_end - 1).find('\0') != std::string_view::npos;
 }
 
+PlanarHeader startOfPlanarCode(std::string_view start) {
+  if (start.empty()) throw PlanarError(1, 0, "empty input: no header and no graph");
+  const PlanarHeader header = readHeader(start);
+  if (header.length == 0 && !beginsAsPlanarCode(start)) {
+    throw PlanarError(1, 0,
+                      "not planar code: it begins as text, as a graph file does (planar code "
+                      "begins with >>planar_code<< or with its first graph's vertex count, a "
+                      "byte no text begins with or one whose first list ends with a 0 byte)");
+  }
+  return header;
+}
+
 }  // namespace kavenor::planar

@@ -44,4 +44,11 @@ inline constexpr std::size_t kContentScanLength = 256;
 // first list, as planar code does, whatever its vertex count.
 bool beginsAsPlanarCode(std::string_view start);
 
+// The start of an input of planar code judged from `start`, its first
+// bytes (at least kContentScanLength of them, or the whole input when it
+// is shorter): its header (readHeader), or none when the input begins as
+// planar code (beginsAsPlanarCode). Throws PlanarError (graph 1, byte 0)
+// for an empty input or one that begins as text, and as readHeader does.
+PlanarHeader startOfPlanarCode(std::string_view start);
+
 }  // namespace kavenor::planar

@@ -21,6 +21,9 @@ std::optional<std::uint64_t> addressSpaceLeft() {
   return limit.rlim_cur > mapped ? limit.rlim_cur - mapped : 0;
 }
 
-void keepAllocatorArenasFew() { ::mallopt(M_ARENA_MAX, 2); }
+void keepAllocatorLean() {
+  ::mallopt(M_ARENA_MAX, 2);
+  ::mallopt(M_MMAP_THRESHOLD, 128 << 10);
+}
 
 }  // namespace kavenor

@@ -3,16 +3,25 @@
 // one chunk gives: the same entries in the same order, and the same
 // refusal naming the same isomer and line, wherever the shares' and the
 // chunks' edges fall (inside a record, on a separator line, between CR and
-// LF). Also the reading again of blocks, ahead and alone.
+// LF). Planar code cut into chunks of whole graphs that the workers
+// decode gives the same, and the faults of the reader of the whole input,
+// wherever the chunks' edges fall (inside a graph of either form, inside
+// a torn last graph), from a file and from a FIFO. Also the reading again
+// of blocks, ahead and alone.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "isomer_code/isomer_fixtures.h"
 #include "exact/block_rereader.h"
 #include "exact/input_file.h"
 #include "exact/isomer_digests.h"
+#include "planar/planar_code_reader.h"
+#include "planar/planar_error.h"
+#include "support/planar_code_bytes.h"
 #include "support/temp_folder.h"
 
 namespace kavenor::testing {
@@ -141,6 +150,118 @@ TEST(ByPlace, RefusalNamesTheIsomerAndTheLine) {
   EXPECT_EQ(reading.refusal, (folder / "bad.w0d").string() +
                                  ": isomer 4: line 3 of the block is not a record of four integers");
 }
+
+// The graphs of the shipped C36 set (15 isomers), each as neighbour lists.
+std::vector<NeighbourLists> c36Graphs() {
+  const std::string bytes = dataText("tests/data/planar/C36.pc");
+  planar::MemorySource source(bytes);
+  planar::PlanarCodeReader reader(source);
+  planar::PlanarGraph graph;
+  std::vector<NeighbourLists> graphs;
+  while (reader.next(graph)) {
+    NeighbourLists lists;
+    for (std::uint32_t v = 1; v <= graph.vertexCount(); ++v) {
+      const auto list = graph.neighboursOf(v);
+      lists.emplace_back(list.begin(), list.end());
+    }
+    graphs.push_back(lists);
+  }
+  return graphs;
+}
+
+// `graphs` written after `header`, graph k in forms[k % forms.size()].
+std::string planarCode(const std::string& header, const std::vector<NeighbourLists>& graphs,
+                       const std::vector<PlanarForm>& forms) {
+  std::string bytes = header;
+  for (std::size_t k = 0; k < graphs.size(); ++k) bytes += planarGraph(graphs[k], forms[k % forms.size()]);
+  return bytes;
+}
+
+// What the reader of the whole input refuses in `bytes`, as kavenor-exact
+// words it after the input's name, or "" for none.
+std::string wholeInputFault(const std::string& bytes) {
+  planar::MemorySource source(bytes);
+  planar::PlanarCodeReader reader(source);
+  planar::PlanarGraph graph;
+  try {
+    while (reader.next(graph)) {
+      if (const std::uint32_t v = planar::firstVertexNotOfDegree(graph, 3)) {
+        return "isomer " + std::to_string(reader.graphsRead()) + ": not a cubic graph (vertex " +
+               std::to_string(v) + " has " + std::to_string(graph.degree(v)) + " neighbours)";
+      }
+    }
+  } catch (const planar::PlanarError& error) {
+    return "isomer " + std::to_string(error.graph()) + ": not valid planar code (byte " +
+           std::to_string(error.offset()) + ": " + error.problem() + ")";
+  }
+  return "";
+}
+
+std::vector<FileCase> planarCases() {
+  const std::vector<NeighbourLists> graphs = c36Graphs();
+  const std::string one_byte = planarCode(">>planar_code<<", graphs, {PlanarForm::kOneByte});
+  const std::string big = planarCode(">>planar_code be<<", graphs, {PlanarForm::kBigEndian});
+  std::vector<NeighbourLists> with_triangle = graphs;
+  with_triangle[4] = {{2, 3}, {1, 3}, {1, 2}};
+  std::string with_loop = one_byte;
+  const std::size_t graph_9 = 15 + 8 * (1 + 4 * 36);
+  with_loop[graph_9 + 1 + 4 * 20 + 1] = 21;  // vertex 21 lists itself
+  return {
+      {"one_byte", one_byte},
+      {"no_header", one_byte.substr(15)},
+      {"two_byte_big_endian", big},
+      {"forms_mixed", planarCode(">>planar_code le<<", graphs,
+                                 {PlanarForm::kOneByte, PlanarForm::kLittleEndian,
+                                  PlanarForm::kLittleEndian})},
+      {"header_only", ">>planar_code<<"},
+      {"torn_last_graph", one_byte.substr(0, one_byte.size() - 3)},
+      {"torn_last_two_byte_entry", big.substr(0, big.size() - 1)},
+      {"loop_in_graph_9", with_loop},
+      {"graph_5_not_cubic", planarCode(">>planar_code<<", with_triangle, {PlanarForm::kOneByte})},
+      {"two_byte_vertex_count_0_after_graph_12",
+       planarCode(">>planar_code<<", {graphs.begin(), graphs.begin() + 12}, {PlanarForm::kOneByte}) +
+           std::string(3, '\0') + one_byte.substr(15)},
+  };
+}
+
+class PlanarChunksTest : public ::testing::TestWithParam<FileCase> {};
+
+// Every chunk size from one byte (a chunk read on until it holds a graph)
+// up to past the whole input, on three workers, against one chunk; the
+// refusal is the whole input's reader's; and from a FIFO (read from the
+// start and copied) the same for a few chunk sizes.
+TEST_P(PlanarChunksTest, EveryChunkSizeReadsAsTheWholeInput) {
+  TempFolder folder;
+  const std::string& bytes = GetParam().text;
+  folder.write("isomers.pc", bytes);
+  const std::string path = (folder / "isomers.pc").string();
+  WorkerPool pool(3);
+  const auto reading = [&](const std::string& name, std::size_t chunk) {
+    return readingOf([&] {
+      exact::InputFile input(name);
+      return exact::digestInput(input, pool, {.planar_chunk_bytes = chunk});
+    });
+  };
+  Reading expected = reading(path, bytes.size() + 1);
+  const std::string fault = wholeInputFault(bytes);
+  ASSERT_EQ(expected.refusal, fault.empty() ? "" : path + ": " + fault);
+  ASSERT_EQ(expected.entries.size() == 0, GetParam().name == "header_only" || !fault.empty());
+  for (std::size_t chunk = 1; chunk <= bytes.size() + 1; chunk += chunk < 160 ? 1 : 97) {
+    expectSame(reading(path, chunk), expected, "chunks of " + std::to_string(chunk) + " bytes");
+  }
+  const std::string fifo = (folder / "isomers.fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  expected.refusal = fault.empty() ? "" : fifo + ": " + fault;
+  for (std::size_t chunk : {std::size_t{1}, std::size_t{150}, std::size_t{256} << 10}) {
+    std::thread writer([&] { folder.write("isomers.fifo", bytes); });
+    const Reading piped = reading(fifo, chunk);
+    writer.join();
+    expectSame(piped, expected, "a FIFO in chunks of " + std::to_string(chunk) + " bytes");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, PlanarChunksTest, ::testing::ValuesIn(planarCases()),
+                         [](const auto& info) { return info.param.name; });
 
 // Blocks read again from where each begins, in the order of the file (from
 // windows read ahead) and out of it: a graph file's block up to its
