@@ -29,7 +29,6 @@ double fingerprintInRunArrays(RunArrays& arrays) {
                             workspace.span());
 }
 
-
 IsomerStages::Pending::Pending(std::int32_t atoms) { ones.reserve(3 * extentOf(atoms)); }
 
 IsomerStages::IsomerStages(const IsomerRun& run)

@@ -23,13 +23,10 @@ std::size_t listingRecordBytes(std::int32_t atoms) {
   return std::max(header, static_cast<std::size_t>(atoms)) + kLineEnd;
 }
 
-void writeAdjacencyListing(RecordSink& listing, std::int32_t isomer,
-                           std::int32_t atoms, const AdjacencyMatrix& matrix) {
-  std::string row;
-  writeAdjacencyListing(listing, isomer, atoms, matrix, row);
-}
-
 namespace {
+
+// Rows and columns of the listing at `atoms` atoms: none below 1.
+std::size_t widthOf(std::int32_t atoms) { return static_cast<std::size_t>(std::max(atoms, 0)); }
 
 // Writes the header of `isomer`, then `grid` (atoms rows of atoms digits,
 // row after row) as the rows of the block.
@@ -39,7 +36,7 @@ void writeGrid(RecordSink& listing, std::int32_t isomer, std::int32_t atoms,
   listing.writeFixedLayout({TextField{kHeaderStart},
                             IntegerField{kHeaderNumberWidth, isomer},
                             TextField{kHeaderEnd}});
-  const auto width = static_cast<std::size_t>(std::max(atoms, 0));
+  const std::size_t width = widthOf(atoms);
   for (std::size_t k = 0; k < width; ++k) {
     // The row does not end the record; the empty free-form write ends it.
     listing.writeFixedLayout({TextField{grid.substr(k * width, width)}}, false);
@@ -48,18 +45,12 @@ void writeGrid(RecordSink& listing, std::int32_t isomer, std::int32_t atoms,
   listing.endBlock();
 }
 
-std::size_t gridSize(std::int32_t atoms) {
-  const auto width = static_cast<std::size_t>(std::max(atoms, 0));
-  return width * width;
-}
-
 }  // namespace
 
 void writeAdjacencyListing(RecordSink& listing, std::int32_t isomer,
-                           std::int32_t atoms, const AdjacencyMatrix& matrix,
-                           std::string& grid) {
-  grid.clear();
-  grid.reserve(gridSize(atoms));
+                           std::int32_t atoms, const AdjacencyMatrix& matrix) {
+  std::string grid;
+  grid.reserve(widthOf(atoms) * widthOf(atoms));
   // Each entry is an integer field of width 1.
   for (std::int32_t k = 1; k <= atoms; ++k) {
     for (std::int32_t m = 1; m <= atoms; ++m) {
@@ -71,9 +62,10 @@ void writeAdjacencyListing(RecordSink& listing, std::int32_t isomer,
 
 void writeAdjacencyListing(RecordSink& listing, std::int32_t isomer, std::int32_t atoms,
                            std::span<const std::uint32_t> ones, std::string& grid) {
-  grid.assign(gridSize(atoms), '0');
-  const auto width = static_cast<std::uint64_t>(std::max(atoms, 1));
-  // Storage index e is row e % atoms of column e / atoms.
+  const std::size_t width = widthOf(atoms);
+  grid.assign(width * width, '0');
+  // Storage index e is row e % atoms of column e / atoms (below 1 atom
+  // there is no index to place).
   for (std::uint32_t e : ones) grid[(e % width) * width + e / width] = '1';
   writeGrid(listing, isomer, atoms, grid);
 }

@@ -17,17 +17,12 @@ namespace kavenor {
 void writeAdjacencyListing(RecordSink& listing, std::int32_t isomer,
                            std::int32_t atoms, const AdjacencyMatrix& matrix);
 
-// The same, building the rows in `grid`, which the caller keeps between
-// calls: once it holds atoms * atoms characters the listing takes no memory
-// of its own.
-void writeAdjacencyListing(RecordSink& listing, std::int32_t isomer,
-                           std::int32_t atoms, const AdjacencyMatrix& matrix,
-                           std::string& grid);
-
 // The same bytes for the matrix that is 0.0 but for 1.0 at the storage
 // indices `ones` (fillFromOnes), each below atoms * atoms, without
 // building the matrix: the listing of a run costs a copy of its digits, not
-// a rounding of every entry.
+// a rounding of every entry. The digits are built in `grid`, which the
+// caller keeps between calls: once it holds atoms * atoms characters the
+// listing takes no memory of its own.
 void writeAdjacencyListing(RecordSink& listing, std::int32_t isomer, std::int32_t atoms,
                            std::span<const std::uint32_t> ones, std::string& grid);
 
