@@ -26,6 +26,11 @@ std::atomic_ref<std::uint32_t> classAt(const Sides& sides, int side, std::uint32
   return std::atomic_ref<std::uint32_t>(sides.classes[side][index]);
 }
 
+// The class of `member` of the digest order (kOtherSide: the other input).
+std::atomic_ref<std::uint32_t> classOfMember(const Sides& sides, std::uint32_t member) {
+  return classAt(sides, (member & kOtherSide) ? 1 : 0, member & ~kOtherSide);
+}
+
 // Splits the group that begins at `begin` of the digest order by its
 // members' recomputed codes and sets each member's class: the position of
 // the first member of its code (with kRunStart at the group's first
@@ -35,8 +40,7 @@ void confirmGroup(const DigestOrder& order, std::size_t begin, const Sides& side
                   std::vector<std::int32_t>& neighbours,
                   std::vector<std::vector<std::uint32_t>>& codes, std::uint64_t& collisions) {
   const std::size_t end = runEnd(order, begin, [&sides](std::uint32_t member) {
-    return classAt(sides, (member & kOtherSide) ? 1 : 0, member & ~kOtherSide)
-        .load(std::memory_order_relaxed);
+    return classOfMember(sides, member).load(std::memory_order_relaxed);
   });
   codes.resize(end - begin);
   for (std::size_t k = begin; k < end; ++k) {
@@ -50,7 +54,7 @@ void confirmGroup(const DigestOrder& order, std::size_t begin, const Sides& side
   bool collided = false;
   for (std::size_t k = begin; k < end; ++k) {
     const std::uint32_t member = order.members[k];
-    classAt(sides, (member & kOtherSide) ? 1 : 0, member & ~kOtherSide)
+    classOfMember(sides, member)
         .store(static_cast<std::uint32_t>(begin + firsts[k - begin]) | (k == begin ? kRunStart : 0),
                std::memory_order_relaxed);
     collided = collided || firsts[k - begin] != 0;
@@ -66,9 +70,8 @@ std::size_t groupAt(const DigestOrder& order, const Sides& sides, int side, std:
   if (cls == kNoClass || (cls & kRunStart) == 0) return 0;
   const std::size_t begin = cls & ~kRunStart;
   if (begin + 1 == order.members.size()) return 0;
-  const std::uint32_t next = order.members[begin + 1];
   const std::uint32_t next_class =
-      classAt(sides, (next & kOtherSide) ? 1 : 0, next & ~kOtherSide).load(std::memory_order_relaxed);
+      classOfMember(sides, order.members[begin + 1]).load(std::memory_order_relaxed);
   return next_class == kNoClass ? begin + 1 : 0;
 }
 

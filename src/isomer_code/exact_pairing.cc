@@ -14,9 +14,13 @@ struct ClassMembers {
   std::vector<std::int32_t> other;
 };
 
+// The class of `member` of the digest order with its mark (kRunStart).
+std::uint32_t markedClassOf(const ExactClasses& classes, std::uint32_t member) {
+  return (member & kOtherSide) ? classes.other[member & ~kOtherSide] : classes.current[member];
+}
+
 std::uint32_t classOf(const ExactClasses& classes, std::uint32_t member) {
-  return classValue((member & kOtherSide) ? classes.other[member & ~kOtherSide]
-                                          : classes.current[member]);
+  return classValue(markedClassOf(classes, member));
 }
 
 // Splits the run members[begin, end) by class, the classes in the order of
@@ -72,9 +76,7 @@ ExactPairing pairByClasses(const ExactClasses& classes) {
   result.pairing.lines.resize(classes.current.size());
   std::vector<ClassMembers> split;
   const std::size_t total = classes.order.members.size();
-  const auto marked = [&classes](std::uint32_t member) {
-    return (member & kOtherSide) ? classes.other[member & ~kOtherSide] : classes.current[member];
-  };
+  const auto marked = [&classes](std::uint32_t member) { return markedClassOf(classes, member); };
   for (std::size_t begin = 0, end = 0; begin < total; begin = end) {
     end = runEnd(classes.order, begin, marked);
     const std::size_t used = splitRun(classes, begin, end, split);
